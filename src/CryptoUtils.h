@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// A counted text of up to 255 characters, held in place: the hex helper
+// runs inside calls that must not allocate.
+struct HexText {
+    std::uint8_t Length = 0;
+    char Chars[255] = {};
+};
+
+inline std::string_view View(const HexText& Text) { return {Text.Chars, Text.Length}; }
+
+inline constexpr char HexDigits[] = "0123456789abcdef";
+
+// Exactly Digits lowercase hex characters of Value, most significant first,
+// leading zeros kept; more than 16 digits pad with zeros.
+HexText ToHexLower(std::uint8_t Digits, std::uint64_t Value);
