@@ -1,0 +1,20 @@
+#pragma once
+
+// Loads a hash plug-in the way Korvex does: by path, then its two entry
+// points by name.
+
+#include "Korvex_GOST.h"
+
+#include <string>
+
+struct Plugin {
+    void* Library = nullptr;
+    KorvexInitFunction Init = nullptr;
+    KorvexGetHashFunction GetHash = nullptr;
+};
+
+// The plug-in that sits beside this executable.
+std::string DefaultPluginPath();
+// On failure Error holds the loader's reason.
+bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error);
+void UnloadPlugin(Plugin& Loaded);

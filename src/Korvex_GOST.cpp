@@ -1,0 +1,36 @@
+#include "Korvex_GOST.h"
+
+#include "CryptoAPI.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// At most MaxLen characters, taken as unsigned, then always a zero byte.
+std::int32_t BoundedCopy(char* Dest, std::int32_t MaxLen, std::string_view Text) {
+    const std::size_t Count = std::min<std::size_t>(Text.size(), static_cast<std::uint32_t>(MaxLen));
+    std::memcpy(Dest, Text.data(), Count);
+    Dest[Count] = '\0';
+    return static_cast<std::int32_t>(Count);
+}
+
+} // namespace
+
+extern "C" std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexcept {
+    if (Dest) BoundedCopy(Dest, MaxLen, "GOST");
+    return std::int32_t(DigestTextLength);
+}
+
+extern "C" std::int32_t KORVEX_CALL GetHash(const char* FileName, char* Dest, std::int32_t MaxLen) noexcept {
+    if (!Dest || !FileName) return 0;
+    try {
+        DigestText Text;
+        if (HashFile(AlgGost, std::string(FileName), Text) != HashOk) return 0;
+        return BoundedCopy(Dest, MaxLen, std::string_view(Text.data(), Text.size()));
+    } catch (...) {
+        // Out of memory for the path copy: nothing may unwind into the host.
+        return 0;
+    }
+}
