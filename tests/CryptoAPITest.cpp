@@ -1,0 +1,122 @@
+#include "CryptoAPI.h"
+#include "NettleOracle.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+std::string AsString(const DigestText& Text) { return {Text.begin(), Text.end()}; }
+
+const DigestText Untouched = [] {
+    DigestText Text;
+    Text.fill('#');
+    return Text;
+}();
+
+TEST(HashSession, CodesFollowTheLifecycle) {
+    DigestText Text = Untouched;
+    EXPECT_EQ(HashStart(nullptr, AlgGost), HashNoSession);
+    EXPECT_EQ(HashFeed(nullptr, "x", 1), HashNoSession);
+    EXPECT_EQ(HashFinish(nullptr, Text), HashNoSession);
+
+    HashSession Empty{};
+    EXPECT_EQ(HashFeed(&Empty, "x", 1), HashNoContext);
+    EXPECT_EQ(HashFinish(&Empty, Text), HashBadAlgorithm);
+
+    HashSession Rejected{};
+    EXPECT_EQ(HashStart(&Rejected, 264), HashBadAlgorithm);
+    EXPECT_EQ(Rejected.AlgId, 264) << "a rejected identifier stays recorded";
+    EXPECT_EQ(Rejected.Context, nullptr);
+    // Both wrong: feeding checks the context first, finishing the identifier first.
+    EXPECT_EQ(HashFeed(&Rejected, "x", 1), HashNoContext);
+    EXPECT_EQ(HashFinish(&Rejected, Text), HashBadAlgorithm);
+    EXPECT_EQ(Text, Untouched);
+
+    HashSession Open{};
+    ASSERT_EQ(HashStart(&Open, AlgGost), HashOk);
+    EXPECT_EQ(HashFeed(&Open, "ab", 2), HashOk);
+    EXPECT_EQ(HashFeed(&Open, "c", 1), HashOk);
+    ASSERT_EQ(HashFinish(&Open, Text), HashOk);
+    EXPECT_EQ(AsString(Text), NettleDigest("abc"));
+    EXPECT_EQ(Open.Context, nullptr);
+
+    DigestText After = Untouched;
+    EXPECT_EQ(HashFeed(&Open, "x", 1), HashNoContext);
+    EXPECT_EQ(HashFinish(&Open, After), HashNoContext);
+    EXPECT_EQ(After, Untouched);
+}
+
+TEST(HashSession, WrongIdentifierOnAnOpenContext) {
+    HashSession Session{};
+    ASSERT_EQ(HashStart(&Session, AlgGost), HashOk);
+    Session.AlgId = 1;
+    DigestText Text = Untouched;
+    EXPECT_EQ(HashFeed(&Session, "x", 1), HashBadAlgorithm);
+    EXPECT_EQ(HashFinish(&Session, Text), HashBadAlgorithm);
+    EXPECT_EQ(Text, Untouched);
+    Session.AlgId = AlgGost;
+    EXPECT_EQ(HashFinish(&Session, Text), HashOk);
+}
+
+std::int32_t HashCode(const std::string& Path, DigestText& Text) { return HashFile(AlgGost, Path, Text); }
+
+TEST(HashFile, DigestsFilesAcrossReadChunks) {
+    TempDir Dir;
+    for (std::size_t Size : {1u, 31u, 32u, 33u, 4095u, 4096u, 4097u, 8192u, 100000u}) {
+        const auto Bytes = PseudoRandomBytes(Size, std::uint32_t(Size));
+        DigestText Text = Untouched;
+        ASSERT_EQ(HashCode(Dir.Write("f", AsText(Bytes)), Text), HashOk) << Size;
+        EXPECT_EQ(AsString(Text), NettleDigest(AsText(Bytes))) << Size;
+    }
+}
+
+TEST(HashFile, RefusesWhatIsNotARegularFile) {
+    TempDir Dir;
+    const std::string Fifo = Dir.Join("fifo");
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    const std::string Socket = Dir.Join("sock");
+    const int Fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    Socket.copy(Address.sun_path, sizeof Address.sun_path - 1);
+    ASSERT_EQ(bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+
+    const struct {
+        std::string Path;
+        std::int32_t Code;
+    } Cases[] = {
+        {Dir.Join("missing"), HashOpenFailed},
+        {Dir.Write("empty", ""), HashReadFailed},
+        {Dir.Path.string(), HashOpenFailed},
+        {Fifo, HashOpenFailed},
+        {Socket, HashOpenFailed},
+        {"/dev/zero", HashOpenFailed},
+        {"", HashOpenFailed},
+    };
+    for (const auto& C : Cases) {
+        DigestText Text = Untouched;
+        const auto Start = std::chrono::steady_clock::now();
+        EXPECT_EQ(HashCode(C.Path, Text), C.Code) << C.Path;
+        EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5)) << C.Path << " blocked";
+        EXPECT_EQ(Text, Untouched) << C.Path;
+    }
+    close(Fd);
+}
+
+TEST(HashFile, RejectsOtherAlgorithmsAfterTakingTheSize) {
+    TempDir Dir;
+    DigestText Text = Untouched;
+    EXPECT_EQ(HashFile(AlgGost + 1, Dir.Write("f", "data"), Text), HashBadAlgorithm);
+    EXPECT_EQ(HashFile(AlgGost + 1, Dir.Join("missing"), Text), HashOpenFailed);
+    EXPECT_EQ(Text, Untouched);
+}
+
+} // namespace

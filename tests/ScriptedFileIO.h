@@ -1,0 +1,22 @@
+#pragma once
+
+// A scripted stand-in for the platform's file layer, linked only into test
+// builds: it makes the races between the size query and the read happen on
+// cue.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct ScriptedFile {
+    std::optional<std::string> AtSizeQuery;   // contents seen by the first open; none: missing
+    std::optional<std::string> AtRead;        // contents seen by later opens; none: deleted
+    std::int64_t FailReadAfter = -1;          // a read fails once this many bytes were delivered
+    std::uint32_t MostPerRead = 0xFFFFFFFF;   // reads deliver at most this many bytes
+    bool SizeFails = false;
+    bool SeekFails = false;
+};
+
+void ScriptFile(const std::string& Path, const ScriptedFile& File);
+void ClearScript();
+int OpenScriptedHandles();
