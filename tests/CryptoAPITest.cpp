@@ -78,6 +78,13 @@ TEST(HashFile, DigestsFilesAcrossReadChunks) {
     }
 }
 
+TEST(HashFile, FixedFileVectorsAgreeWithNettle) {
+    for (const auto& Vector : FileVectors) {
+        const auto Bytes = FileVectorBytes(Vector);
+        EXPECT_EQ(NettleDigest(AsText(Bytes)), Vector.Digest) << Vector.Size;
+    }
+}
+
 TEST(HashFile, RefusesWhatIsNotARegularFile) {
     TempDir Dir;
     const std::string Fifo = Dir.Join("fifo");

@@ -2,8 +2,6 @@
 
 #include <nettle/gosthash94.h>
 
-#include <random>
-
 std::string NettleDigest(std::string_view Bytes) {
     gosthash94_ctx Ctx;
     gosthash94_init(&Ctx);
@@ -17,11 +15,4 @@ std::string NettleDigest(std::string_view Bytes) {
         Text += Hex[Byte & 15];
     }
     return Text;
-}
-
-std::vector<std::uint8_t> PseudoRandomBytes(std::size_t Count, std::uint32_t Seed) {
-    std::mt19937 Generator(Seed);
-    std::vector<std::uint8_t> Bytes(Count);
-    for (auto& Byte : Bytes) Byte = static_cast<std::uint8_t>(Generator());
-    return Bytes;
 }

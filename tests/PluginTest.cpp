@@ -1,16 +1,15 @@
 // The built plug-in, loaded by path and called through the looked-up entry
 // points, exactly as the host does.
 
-#include "NettleOracle.h"
 #include "PluginLoader.h"
 #include "TempDir.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -61,15 +60,14 @@ TEST_F(PluginTest, InitCopiesTheNameWithinMaxLen) {
 }
 
 TEST_F(PluginTest, DigestsFilesOfEverySizeAroundTheBoundaries) {
-    for (std::size_t Size : {1u, 31u, 32u, 33u, 4096u, 4097u, 100000u}) {
-        const auto Bytes = PseudoRandomBytes(Size, std::uint32_t(Size) + 1);
-        EXPECT_EQ(Hash(Dir.Write(std::to_string(Size), AsText(Bytes))), NettleDigest(AsText(Bytes))) << Size;
-    }
+    for (const auto& Vector : FileVectors)
+        EXPECT_EQ(Hash(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))), Vector.Digest)
+            << Vector.Size;
 }
 
 TEST_F(PluginTest, GetHashCopiesTheDigestWithinMaxLen) {
     const std::string File = Dir.Write("f", "abc");
-    const std::string Digest = NettleDigest("abc");
+    const std::string Digest = "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d";
     const struct {
         std::int32_t MaxLen;
         std::int32_t Returned;
@@ -83,7 +81,7 @@ TEST_F(PluginTest, GetHashCopiesTheDigestWithinMaxLen) {
 }
 
 TEST_F(PluginTest, FailuresReturnZeroAndLeaveDestAlone) {
-    mkdir(Dir.Join("subdir").c_str(), 0700);
+    std::filesystem::create_directory(Dir.Join("subdir"));
     for (const std::string& Path : {Dir.Join("missing"), Dir.Write("empty", ""), Dir.Join("subdir"), std::string()}) {
         Guarded Dest;
         EXPECT_EQ(Loaded.GetHash(Path.c_str(), Dest.Bytes.data(), 64), 0) << Path;
