@@ -1,34 +1,12 @@
 #include "Gost.h"
 
 #include "CryptoUtils.h"
+#include "GostSteps.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
-
-// id-GostR3411-94-TestParamSet, boxes K1..K8; box 0 acts on the lowest nibble.
-constexpr std::uint8_t Boxes[8][16] = {
-    {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3},
-    {14, 11, 4, 12, 6, 13, 15, 10, 2, 3, 8, 1, 0, 7, 5, 9},
-    {5, 8, 1, 13, 10, 3, 4, 2, 14, 15, 12, 7, 6, 0, 9, 11},
-    {7, 13, 10, 1, 0, 8, 9, 15, 14, 4, 6, 12, 11, 2, 5, 3},
-    {6, 12, 7, 1, 5, 15, 13, 8, 4, 10, 9, 14, 0, 3, 11, 2},
-    {4, 11, 10, 0, 7, 2, 1, 13, 3, 6, 8, 5, 9, 12, 15, 14},
-    {13, 11, 4, 1, 3, 15, 5, 9, 0, 10, 14, 7, 6, 8, 2, 12},
-    {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
-};
-
-constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return (X << N) | (X >> (32 - N)); }
-
-constexpr std::array<RoundTable, 4> MakeRoundTables() {
-    std::array<RoundTable, 4> Tables{};
-    for (int t = 0; t < 4; ++t)
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            const std::uint32_t Byte = std::uint32_t(Boxes[2 * t + 1][i >> 4]) << 4 | Boxes[2 * t][i & 15];
-            Tables[t][i] = RotateLeft(Byte << (8 * t), 11);
-        }
-    return Tables;
-}
 
 constexpr Word256 C3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF,
                         0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
@@ -36,6 +14,12 @@ constexpr Word256 C3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF,
 // A: shift down by 64 bits; the new top 64 bits are the xor of the two lowest.
 Word256 ShiftA(const Word256& W) {
     return {W[2], W[3], W[4], W[5], W[6], W[7], W[0] ^ W[2], W[1] ^ W[3]};
+}
+
+Word256 Xor(const Word256& A, const Word256& B) {
+    Word256 R;
+    for (int i = 0; i < 8; ++i) R[i] = A[i] ^ B[i];
+    return R;
 }
 
 // P: byte i of key word k is byte 8i + k of the value.
@@ -62,30 +46,52 @@ constexpr PsiMap PsiPower(int N) {
     return Map;
 }
 
-std::uint32_t HalfWord(const Word256& W, int j) { return W[j / 2] >> (16 * (j % 2)) & 0xFFFF; }
+// The value as sixteen 16-bit words, each in a 32-bit lane.
+using HalfWords = std::array<std::uint32_t, 16>;
 
-// The map is a compile-time constant, so the loops unroll into a fixed xor network.
-template <int N>
-Word256 Psi(const Word256& In) {
-    constexpr PsiMap Map = PsiPower(N);
-    Word256 Out{};
-    for (int i = 0; i < 16; ++i) {
-        std::uint32_t Acc = 0;
-        for (int j = 0; j < 16; ++j)
-            if (Map[i] >> j & 1) Acc ^= HalfWord(In, j);
-        Out[i / 2] |= Acc << (16 * (i % 2));
+HalfWords Split(const Word256& W) {
+    HalfWords Halves;
+    for (int i = 0; i < 8; ++i) {
+        Halves[2 * i] = W[i] & 0xFFFF;
+        Halves[2 * i + 1] = W[i] >> 16;
     }
-    return Out;
+    return Halves;
 }
 
-Word256 Xor(const Word256& A, const Word256& B) {
-    Word256 R;
-    for (int i = 0; i < 8; ++i) R[i] = A[i] ^ B[i];
+Word256 Join(const HalfWords& Halves) {
+    Word256 W;
+    for (int i = 0; i < 8; ++i) W[i] = Halves[2 * i] | Halves[2 * i + 1] << 16;
+    return W;
+}
+
+template <std::uint16_t Mask, std::size_t... J>
+std::uint32_t XorOfSelected(const HalfWords& In, std::index_sequence<J...>) {
+    return (((Mask >> J & 1) ? In[J] : 0u) ^ ...);
+}
+
+// A fixed xor network: each output word is the xor of its map's input words.
+template <PsiMap Map, std::size_t... I>
+HalfWords ApplyPsi(const HalfWords& In, std::index_sequence<I...>) {
+    return {XorOfSelected<Map[I]>(In, std::make_index_sequence<16>{})...};
+}
+
+template <int N>
+HalfWords Psi(const HalfWords& In) {
+    return ApplyPsi<PsiPower(N)>(In, std::make_index_sequence<16>{});
+}
+
+HalfWords Xor(const HalfWords& A, const HalfWords& B) {
+    HalfWords R;
+    for (int i = 0; i < 16; ++i) R[i] = A[i] ^ B[i];
     return R;
 }
 
 std::uint32_t LoadLittle32(const std::uint8_t* P) {
     return std::uint32_t(P[0]) | std::uint32_t(P[1]) << 8 | std::uint32_t(P[2]) << 16 | std::uint32_t(P[3]) << 24;
+}
+
+constexpr std::array<RoundTable, 4> MakeRoundTables() {
+    return {FoldedTable<256>(0), FoldedTable<256>(2), FoldedTable<256>(4), FoldedTable<256>(6)};
 }
 
 } // namespace
@@ -104,20 +110,28 @@ void GostEncrypt(std::uint32_t& N2, std::uint32_t& N1, const std::uint32_t Key[8
     N1 = A;
 }
 
-void GostCompress(Word256& H, const Word256& M) {
-    Word256 U = H, V = M, S;
+void GenerateKeys(const Word256& H, const Word256& M, StepKeys& Keys) {
+    Word256 U = H, V = M;
     for (int j = 0; j < 4; ++j) {
-        std::uint32_t Key[8];
-        TransposeP(Xor(U, V), Key);
-        S[2 * j] = H[2 * j];
-        S[2 * j + 1] = H[2 * j + 1];
-        GostEncrypt(S[2 * j + 1], S[2 * j], Key);
+        TransposeP(Xor(U, V), Keys.Words[j]);
         if (j == 3) break;
         U = ShiftA(U);
         if (j == 1) U = Xor(U, C3);
         V = ShiftA(ShiftA(V));
     }
-    H = Psi<61>(Xor(H, Psi<1>(Xor(M, Psi<12>(S)))));
+}
+
+Word256 MixPsi(const Word256& H, const Word256& M, const Word256& S) {
+    return Join(Psi<61>(Xor(Split(H), Psi<1>(Xor(Split(M), Psi<12>(Split(S)))))));
+}
+
+// The reference path: one quarter of H after another, each with GostEncrypt.
+void GostCompress(Word256& H, const Word256& M) {
+    StepKeys Keys;
+    GenerateKeys(H, M, Keys);
+    Word256 S = H;
+    for (int j = 0; j < 4; ++j) GostEncrypt(S[2 * j + 1], S[2 * j], Keys.Words[j]);
+    H = MixPsi(H, M, S);
 }
 
 void GostReset(GostContext& Ctx) { std::memset(&Ctx, 0, sizeof Ctx); }
@@ -130,7 +144,7 @@ void AddBits(Word256& Length, std::uint32_t Bits) {
     }
 }
 
-void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) {
+void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, CompressFunction Compress) {
     Word256 M;
     std::uint32_t Carry = 0;
     for (int i = 0; i < 8; ++i) {
@@ -139,11 +153,11 @@ void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) 
         Ctx.Sum[i] = std::uint32_t(Wide);
         Carry = std::uint32_t(Wide >> 32);
     }
-    GostCompress(Ctx.State, M);
+    Compress(Ctx.State, M);
     AddBits(Ctx.Length, Bits);
 }
 
-void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) {
+void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, CompressFunction Compress) {
     const auto* Bytes = static_cast<const std::uint8_t*>(Data);
     std::uint32_t Fill = Ctx.BufferCount, j = 0;
     while (Fill < 32 && j < Len) Ctx.Buffer[Fill++] = Bytes[j++];
@@ -151,20 +165,20 @@ void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) {
         Ctx.BufferCount = Fill;
         return;
     }
-    GostBlock(Ctx, Ctx.Buffer, 256);
+    GostBlockUsing(Ctx, Ctx.Buffer, 256, Compress);
     // The last block is held back even when whole, so it can pass through the buffer.
-    for (; j + 32 < Len; j += 32) GostBlock(Ctx, Bytes + j, 256);
+    for (; j + 32 < Len; j += 32) GostBlockUsing(Ctx, Bytes + j, 256, Compress);
     Ctx.BufferCount = Len - j;
     if (Ctx.BufferCount) std::memcpy(Ctx.Buffer, Bytes + j, Ctx.BufferCount);
 }
 
-DigestText GostFinal(GostContext& Ctx) {
+DigestText GostFinalUsing(GostContext& Ctx, CompressFunction Compress) {
     if (Ctx.BufferCount > 0) {
         std::memset(Ctx.Buffer + Ctx.BufferCount, 0, 32 - Ctx.BufferCount);
-        GostBlock(Ctx, Ctx.Buffer, 8 * Ctx.BufferCount);
+        GostBlockUsing(Ctx, Ctx.Buffer, 8 * Ctx.BufferCount, Compress);
     }
-    GostCompress(Ctx.State, Ctx.Length);
-    GostCompress(Ctx.State, Ctx.Sum);
+    Compress(Ctx.State, Ctx.Length);
+    Compress(Ctx.State, Ctx.Sum);
     DigestText Text;
     for (int i = 0; i < 32; ++i) {
         const HexText Pair = ToHexLower(2, Ctx.State[i / 4] >> (8 * (i % 4)) & 0xFF);
@@ -173,3 +187,13 @@ DigestText GostFinal(GostContext& Ctx) {
     }
     return Text;
 }
+
+void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) {
+    GostBlockUsing(Ctx, Block, Bits, ActiveCompress());
+}
+
+void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) {
+    GostUpdateUsing(Ctx, Data, Len, ActiveCompress());
+}
+
+DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, ActiveCompress()); }

@@ -1,0 +1,148 @@
+// The fast paths of the step function. The four quarter encryptions are
+// independent once their keys exist, so they run interleaved, and each round
+// looks up three wider tables instead of four byte tables.
+
+#include "GostSteps.h"
+
+#if defined(GOST_HAVE_SSE2_PATH)
+#include <cpuid.h>
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Bits 0-11, 12-23 and 24-31 of the round function's input; 33 KB in all.
+struct WideRoundTables {
+    std::array<std::uint32_t, 4096> Low;
+    std::array<std::uint32_t, 4096> Middle;
+    std::array<std::uint32_t, 256> High;
+};
+
+constexpr WideRoundTables MakeWideTables() {
+    return {FoldedTable<4096>(0), FoldedTable<4096>(3), FoldedTable<256>(6)};
+}
+
+alignas(64) constinit const WideRoundTables Wide = MakeWideTables();
+
+inline std::uint32_t WideRound(std::uint32_t X) {
+    return Wide.Low[X & 0xFFF] ^ Wide.Middle[(X >> 12) & 0xFFF] ^ Wide.High[X >> 24];
+}
+
+// Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.
+template <int Ka, int Kb>
+inline void RoundPairs(std::uint32_t (&A)[4], std::uint32_t (&B)[4], const StepKeys& Keys) {
+    for (int c = 0; c < 4; ++c) A[c] ^= WideRound(B[c] + Keys.Words[c][Ka]);
+    for (int c = 0; c < 4; ++c) B[c] ^= WideRound(A[c] + Keys.Words[c][Kb]);
+}
+
+template <int... K>
+inline void ForwardPasses(std::uint32_t (&A)[4], std::uint32_t (&B)[4], const StepKeys& Keys) {
+    (RoundPairs<2 * K, 2 * K + 1>(A, B, Keys), ...);
+}
+
+// Encrypts the four quarters of H, each under its own key, into S.
+inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) {
+    std::uint32_t A[4], B[4];
+    for (int c = 0; c < 4; ++c) {
+        A[c] = H[2 * c + 1];
+        B[c] = H[2 * c];
+    }
+    ForwardPasses<0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(A, B, Keys);
+    RoundPairs<7, 6>(A, B, Keys);
+    RoundPairs<5, 4>(A, B, Keys);
+    RoundPairs<3, 2>(A, B, Keys);
+    RoundPairs<1, 0>(A, B, Keys);
+    // The closing exchange of the halves.
+    for (int c = 0; c < 4; ++c) {
+        S[2 * c] = A[c];
+        S[2 * c + 1] = B[c];
+    }
+}
+
+inline void CompressWith(Word256& H, const Word256& M, const StepKeys& Keys) {
+    Word256 S;
+    EncryptQuarters(H, Keys, S);
+    H = MixPsi(H, M, S);
+}
+
+#if defined(GOST_HAVE_SSE2_PATH)
+
+#if defined(__x86_64__)
+bool HasSse2() { return true; }
+#else
+bool HasSse2() {
+    unsigned Eax, Ebx, Ecx, Edx;
+    return __get_cpuid(1, &Eax, &Ebx, &Ecx, &Edx) && (Edx & bit_SSE2);
+}
+#endif
+
+// A: (q0, q1, q2, q3) -> (q1, q2, q3, q0 ^ q1) on the value's 64-bit quarters.
+__attribute__((target("sse2"))) inline void ShiftA(__m128i& Low, __m128i& High) {
+    const __m128i Top = _mm_xor_si128(Low, _mm_srli_si128(Low, 8));
+    const __m128i NewLow = _mm_or_si128(_mm_srli_si128(Low, 8), _mm_slli_si128(High, 8));
+    High = _mm_unpacklo_epi64(_mm_srli_si128(High, 8), Top);
+    Low = NewLow;
+}
+
+// P: key word k gathers byte k of each 64-bit quarter.
+__attribute__((target("sse2"))) inline void TransposeP(__m128i Low, __m128i High, std::uint32_t* Key) {
+    const __m128i Quarters01 = _mm_unpacklo_epi8(Low, _mm_srli_si128(Low, 8));
+    const __m128i Quarters23 = _mm_unpacklo_epi8(High, _mm_srli_si128(High, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Key), _mm_unpacklo_epi16(Quarters01, Quarters23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Key + 4), _mm_unpackhi_epi16(Quarters01, Quarters23));
+}
+
+__attribute__((target("sse2"))) void GenerateKeysSse2(const Word256& H, const Word256& M, StepKeys& Keys) {
+    const auto Load = [](const std::uint32_t* Words) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Words));
+    };
+    __m128i U0 = Load(H.data()), U1 = Load(H.data() + 4);
+    __m128i V0 = Load(M.data()), V1 = Load(M.data() + 4);
+    const __m128i C3Low = _mm_setr_epi32(int(0xFF00FF00), int(0xFF00FF00), 0x00FF00FF, 0x00FF00FF);
+    const __m128i C3High = _mm_setr_epi32(0x00FFFF00, int(0xFF0000FF), 0x000000FF, int(0xFF00FFFF));
+    for (int j = 0; j < 4; ++j) {
+        TransposeP(_mm_xor_si128(U0, V0), _mm_xor_si128(U1, V1), Keys.Words[j]);
+        if (j == 3) break;
+        ShiftA(U0, U1);
+        if (j == 1) {
+            U0 = _mm_xor_si128(U0, C3Low);
+            U1 = _mm_xor_si128(U1, C3High);
+        }
+        ShiftA(V0, V1);
+        ShiftA(V0, V1);
+    }
+}
+
+#endif
+
+} // namespace
+
+void GostCompressInterleaved(Word256& H, const Word256& M) {
+    StepKeys Keys;
+    GenerateKeys(H, M, Keys);
+    CompressWith(H, M, Keys);
+}
+
+#if defined(GOST_HAVE_SSE2_PATH)
+__attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
+    StepKeys Keys;
+    GenerateKeysSse2(H, M, Keys);
+    CompressWith(H, M, Keys);
+}
+#endif
+
+CompressPaths AvailableCompressPaths() {
+    CompressPaths Available = {{{"reference", GostCompress}, {"interleaved", GostCompressInterleaved}}, 2};
+#if defined(GOST_HAVE_SSE2_PATH)
+    if (HasSse2()) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
+#endif
+    return Available;
+}
+
+CompressFunction ActiveCompress() {
+    static const CompressFunction Chosen = [] {
+        const CompressPaths Available = AvailableCompressPaths();
+        return Available.Paths[Available.Count - 1].Compress;
+    }();
+    return Chosen;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// Inside the engine: the pieces of the step function that every code path
+// shares, and the paths themselves. All paths give the same results.
+
+#include "Gost.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// id-GostR3411-94-TestParamSet, boxes K1..K8; box 0 acts on the lowest nibble.
+inline constexpr std::uint8_t Boxes[8][16] = {
+    {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3},
+    {14, 11, 4, 12, 6, 13, 15, 10, 2, 3, 8, 1, 0, 7, 5, 9},
+    {5, 8, 1, 13, 10, 3, 4, 2, 14, 15, 12, 7, 6, 0, 9, 11},
+    {7, 13, 10, 1, 0, 8, 9, 15, 14, 4, 6, 12, 11, 2, 5, 3},
+    {6, 12, 7, 1, 5, 15, 13, 8, 4, 10, 9, 14, 0, 3, 11, 2},
+    {4, 11, 10, 0, 7, 2, 1, 13, 3, 6, 8, 5, 9, 12, 15, 14},
+    {13, 11, 4, 1, 3, 15, 5, 9, 0, 10, 14, 7, 6, 8, 2, 12},
+    {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
+};
+
+// The round function is the xor of what each nibble contributes: its box
+// value in place, rotated left by 11.
+constexpr std::uint32_t NibbleContribution(int Nibble, std::uint32_t Value) {
+    const std::uint32_t Placed = std::uint32_t(Boxes[Nibble][Value & 15]) << (4 * Nibble);
+    return Placed << 11 | Placed >> 21;
+}
+
+// The round function over several consecutive nibbles, indexed by their bits.
+template <std::size_t Entries>
+constexpr std::array<std::uint32_t, Entries> FoldedTable(int FirstNibble) {
+    std::array<std::uint32_t, Entries> Table{};
+    for (std::size_t i = 0; i < Entries; ++i)
+        for (int n = 0; (std::size_t(1) << (4 * n)) < Entries; ++n)
+            Table[i] ^= NibbleContribution(FirstNibble + n, std::uint32_t(i >> (4 * n)));
+    return Table;
+}
+
+struct StepKeys {
+    std::uint32_t Words[4][8]; // the key of each quarter of H
+};
+
+void GenerateKeys(const Word256& H, const Word256& M, StepKeys& Keys);
+// The mixing of the step: psi^61(H xor psi(M xor psi^12(S))).
+Word256 MixPsi(const Word256& H, const Word256& M, const Word256& S);
+
+using CompressFunction = void (*)(Word256& H, const Word256& M);
+
+// The four quarter encryptions in flight at once, with wider round tables.
+void GostCompressInterleaved(Word256& H, const Word256& M);
+#if defined(__i386__) || defined(__x86_64__)
+#define GOST_HAVE_SSE2_PATH 1
+// As the interleaved path, with the keys made by SSE2 shuffles.
+void GostCompressSse2(Word256& H, const Word256& M);
+#endif
+
+struct CompressPath {
+    const char* Name;
+    CompressFunction Compress;
+};
+
+struct CompressPaths {
+    CompressPath Paths[3];
+    std::size_t Count;
+};
+
+// Every path this CPU can run, the reference first.
+CompressPaths AvailableCompressPaths();
+// The fastest of them, chosen once.
+CompressFunction ActiveCompress();
+
+// The context operations with an explicit path, so that each path can be tested.
+void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, CompressFunction Compress);
+void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, CompressFunction Compress);
+DigestText GostFinalUsing(GostContext& Ctx, CompressFunction Compress);
