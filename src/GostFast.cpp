@@ -24,15 +24,16 @@ constexpr WideRoundTables MakeWideTables() {
 
 alignas(64) constinit const WideRoundTables Wide = MakeWideTables();
 
-inline std::uint32_t WideRound(std::uint32_t X) {
-    return Wide.Low[X & 0xFFF] ^ Wide.Middle[(X >> 12) & 0xFFF] ^ Wide.High[X >> 24];
+// A ^= F(X), the term with the longest index computation last.
+inline void WideRound(std::uint32_t& A, std::uint32_t X) {
+    A = ((A ^ Wide.Low[X & 0xFFF]) ^ Wide.High[X >> 24]) ^ Wide.Middle[(X >> 12) & 0xFFF];
 }
 
 // Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.
 template <int Ka, int Kb>
 inline void RoundPairs(std::uint32_t (&A)[4], std::uint32_t (&B)[4], const StepKeys& Keys) {
-    for (int c = 0; c < 4; ++c) A[c] ^= WideRound(B[c] + Keys.Words[c][Ka]);
-    for (int c = 0; c < 4; ++c) B[c] ^= WideRound(A[c] + Keys.Words[c][Kb]);
+    for (int c = 0; c < 4; ++c) WideRound(A[c], B[c] + Keys.Words[c][Ka]);
+    for (int c = 0; c < 4; ++c) WideRound(B[c], A[c] + Keys.Words[c][Kb]);
 }
 
 template <int... K>
@@ -59,11 +60,9 @@ inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) 
     }
 }
 
-inline void CompressWith(Word256& H, const Word256& M, const StepKeys& Keys) {
-    Word256 S;
-    EncryptQuarters(H, Keys, S);
-    H = MixPsi(H, M, S);
-}
+// Rounds add their subkeys straight from memory; without this the compiler
+// keeps the keys in vector registers and pays a move out for every round.
+inline void KeepKeysInMemory(const StepKeys& Keys) { asm("" : : "r"(&Keys) : "memory"); }
 
 #if defined(GOST_HAVE_SSE2_PATH)
 
@@ -90,6 +89,81 @@ __attribute__((target("sse2"))) inline void TransposeP(__m128i Low, __m128i High
     const __m128i Quarters23 = _mm_unpacklo_epi8(High, _mm_srli_si128(High, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Key), _mm_unpacklo_epi16(Quarters01, Quarters23));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Key + 4), _mm_unpackhi_epi16(Quarters01, Quarters23));
+}
+
+// A value as two vectors of eight 16-bit words: words 0-7 and 8-15.
+struct Halves {
+    __m128i Low, High;
+};
+
+// The masks of a psi power's matrix, by input dword: pshufd of dword j puts
+// words 2j and 2j+1 into alternate lanes ("straight"), and of the
+// word-swapped input puts them the other way round ("crossed"). Lane l of
+// output half h takes them where the map says so.
+struct PsiMasks {
+    alignas(16) std::uint16_t Lanes[8][2][2][8]; // [dword][straight, crossed][output half][lane]
+};
+
+constexpr PsiMasks MasksOf(const PsiMap& Map) {
+    PsiMasks Masks{};
+    for (int j = 0; j < 8; ++j)
+        for (int Crossed = 0; Crossed < 2; ++Crossed)
+            for (int Half = 0; Half < 2; ++Half)
+                for (int l = 0; l < 8; ++l) {
+                    const int Input = 2 * j + ((l & 1) ^ Crossed);
+                    Masks.Lanes[j][Crossed][Half][l] = (Map[8 * Half + l] >> Input & 1) ? 0xFFFF : 0;
+                }
+    return Masks;
+}
+
+constexpr bool AnySet(const std::uint16_t (&Lanes)[8]) {
+    for (std::uint16_t Lane : Lanes)
+        if (Lane) return true;
+    return false;
+}
+
+template <int N>
+inline constexpr PsiMasks PsiPowerMasks = MasksOf(PsiPower(N));
+
+template <const PsiMasks& Masks, int J, int Crossed, int Half>
+__attribute__((target("sse2"))) inline void Accumulate(__m128i Broadcast, __m128i& Out) {
+    if constexpr (AnySet(Masks.Lanes[J][Crossed][Half]))
+        Out = _mm_xor_si128(
+            Out, _mm_and_si128(Broadcast, _mm_load_si128(reinterpret_cast<const __m128i*>(Masks.Lanes[J][Crossed][Half]))));
+}
+
+template <const PsiMasks& Masks, int J>
+__attribute__((target("sse2"))) inline void AccumulateDword(const Halves& In, const Halves& Swapped, Halves& Out) {
+    const __m128i Source = J < 4 ? In.Low : In.High, SwappedSource = J < 4 ? Swapped.Low : Swapped.High;
+    const __m128i Straight = _mm_shuffle_epi32(Source, (J % 4) * 0x55);
+    const __m128i Crossed = _mm_shuffle_epi32(SwappedSource, (J % 4) * 0x55);
+    Accumulate<Masks, J, 0, 0>(Straight, Out.Low);
+    Accumulate<Masks, J, 0, 1>(Straight, Out.High);
+    Accumulate<Masks, J, 1, 0>(Crossed, Out.Low);
+    Accumulate<Masks, J, 1, 1>(Crossed, Out.High);
+}
+
+__attribute__((target("sse2"))) inline __m128i SwapWords(__m128i X) {
+    return _mm_or_si128(_mm_slli_epi32(X, 16), _mm_srli_epi32(X, 16));
+}
+
+// psi^N as a matrix product over 16-bit lanes.
+template <int N, int... J>
+__attribute__((target("sse2"))) inline Halves ApplyPsiPower(const Halves& In, std::integer_sequence<int, J...>) {
+    const Halves Swapped = {SwapWords(In.Low), SwapWords(In.High)};
+    Halves Out = {_mm_setzero_si128(), _mm_setzero_si128()};
+    (AccumulateDword<PsiPowerMasks<N>, J>(In, Swapped, Out), ...);
+    return Out;
+}
+
+template <int N>
+__attribute__((target("sse2"))) inline Halves PsiPowerSse2(const Halves& In) {
+    return ApplyPsiPower<N>(In, std::make_integer_sequence<int, 8>{});
+}
+
+__attribute__((target("sse2"))) inline Halves LoadHalves(const Word256& W) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(W.data())),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(W.data() + 4))};
 }
 
 __attribute__((target("sse2"))) void GenerateKeysSse2(const Word256& H, const Word256& M, StepKeys& Keys) {
@@ -120,14 +194,29 @@ __attribute__((target("sse2"))) void GenerateKeysSse2(const Word256& H, const Wo
 void GostCompressInterleaved(Word256& H, const Word256& M) {
     StepKeys Keys;
     GenerateKeys(H, M, Keys);
-    CompressWith(H, M, Keys);
+    KeepKeysInMemory(Keys);
+    Word256 S;
+    EncryptQuarters(H, Keys, S);
+    H = MixPsi(H, M, S);
 }
 
 #if defined(GOST_HAVE_SSE2_PATH)
+// psi is linear, so the mixing is psi^74(S) xor psi^61(H) xor psi^62(M): the
+// last two go to the vector unit while the rounds keep the integer unit busy,
+// and only psi^74 waits for the rounds.
 __attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
     StepKeys Keys;
     GenerateKeysSse2(H, M, Keys);
-    CompressWith(H, M, Keys);
+    const Halves FromH = PsiPowerSse2<61>(LoadHalves(H)), FromM = PsiPowerSse2<62>(LoadHalves(M));
+    KeepKeysInMemory(Keys);
+    Word256 S;
+    EncryptQuarters(H, Keys, S);
+    const Halves FromS = PsiPowerSse2<74>({_mm_setr_epi32(int(S[0]), int(S[1]), int(S[2]), int(S[3])),
+                                           _mm_setr_epi32(int(S[4]), int(S[5]), int(S[6]), int(S[7]))});
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(H.data()),
+                     _mm_xor_si128(FromS.Low, _mm_xor_si128(FromH.Low, FromM.Low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(H.data() + 4),
+                     _mm_xor_si128(FromS.High, _mm_xor_si128(FromH.High, FromM.High)));
 }
 #endif
 

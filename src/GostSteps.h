@@ -37,6 +37,21 @@ constexpr std::array<std::uint32_t, Entries> FoldedTable(int FirstNibble) {
     return Table;
 }
 
+// A power of psi as a linear map on the sixteen 16-bit words: bit j of
+// Map[i] says that output word i takes input word j.
+using PsiMap = std::array<std::uint16_t, 16>;
+
+constexpr PsiMap PsiPower(int N) {
+    PsiMap Map{};
+    for (int i = 0; i < 16; ++i) Map[i] = std::uint16_t(1u << i);
+    for (int Step = 0; Step < N; ++Step) {
+        const std::uint16_t Top = Map[0] ^ Map[1] ^ Map[2] ^ Map[3] ^ Map[12] ^ Map[15];
+        for (int i = 0; i < 15; ++i) Map[i] = Map[i + 1];
+        Map[15] = Top;
+    }
+    return Map;
+}
+
 struct StepKeys {
     std::uint32_t Words[4][8]; // the key of each quarter of H
 };
