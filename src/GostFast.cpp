@@ -11,53 +11,59 @@
 
 namespace {
 
-// Bits 0-11, 12-23 and 24-31 of the round function's input; 33 KB in all.
+// Bits 0-7, 8-19 and 20-31 of the round function's input; 33 KB in all. The
+// low byte is taken with one zero-extending move.
 struct WideRoundTables {
-    std::array<std::uint32_t, 4096> Low;
+    std::array<std::uint32_t, 256> Low;
     std::array<std::uint32_t, 4096> Middle;
-    std::array<std::uint32_t, 256> High;
+    std::array<std::uint32_t, 4096> High;
 };
 
 constexpr WideRoundTables MakeWideTables() {
-    return {FoldedTable<4096>(0), FoldedTable<4096>(3), FoldedTable<256>(6)};
+    return {FoldedTable<256>(0), FoldedTable<4096>(2), FoldedTable<4096>(5)};
 }
 
 alignas(64) constinit const WideRoundTables Wide = MakeWideTables();
 
-// A ^= F(X), the term with the longest index computation last.
-inline void WideRound(std::uint32_t& A, std::uint32_t X) {
-    A = ((A ^ Wide.Low[X & 0xFFF]) ^ Wide.High[X >> 24]) ^ Wide.Middle[(X >> 12) & 0xFFF];
+// A ^= F(B + Key).
+inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
+    const std::uint32_t X = B + Key;
+    A ^= (Wide.Low[std::uint8_t(X)] ^ Wide.High[X >> 20]) ^ Wide.Middle[(X >> 8) & 0xFFF];
 }
+
+// The registers of the four chains: A changes first in every round pair.
+struct Chains {
+    std::uint32_t A0, B0, A1, B1, A2, B2, A3, B3;
+};
 
 // Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.
 template <int Ka, int Kb>
-inline void RoundPairs(std::uint32_t (&A)[4], std::uint32_t (&B)[4], const StepKeys& Keys) {
-    for (int c = 0; c < 4; ++c) WideRound(A[c], B[c] + Keys.Words[c][Ka]);
-    for (int c = 0; c < 4; ++c) WideRound(B[c], A[c] + Keys.Words[c][Kb]);
+__attribute__((always_inline)) inline void RoundPairs(Chains& C, const StepKeys& Keys) {
+    WideRound(C.A0, C.B0, Keys.Words[0][Ka]);
+    WideRound(C.A1, C.B1, Keys.Words[1][Ka]);
+    WideRound(C.A2, C.B2, Keys.Words[2][Ka]);
+    WideRound(C.A3, C.B3, Keys.Words[3][Ka]);
+    WideRound(C.B0, C.A0, Keys.Words[0][Kb]);
+    WideRound(C.B1, C.A1, Keys.Words[1][Kb]);
+    WideRound(C.B2, C.A2, Keys.Words[2][Kb]);
+    WideRound(C.B3, C.A3, Keys.Words[3][Kb]);
 }
 
 template <int... K>
-inline void ForwardPasses(std::uint32_t (&A)[4], std::uint32_t (&B)[4], const StepKeys& Keys) {
-    (RoundPairs<2 * K, 2 * K + 1>(A, B, Keys), ...);
+__attribute__((always_inline)) inline void ForwardPasses(Chains& C, const StepKeys& Keys) {
+    (RoundPairs<2 * K, 2 * K + 1>(C, Keys), ...);
 }
 
 // Encrypts the four quarters of H, each under its own key, into S.
-inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) {
-    std::uint32_t A[4], B[4];
-    for (int c = 0; c < 4; ++c) {
-        A[c] = H[2 * c + 1];
-        B[c] = H[2 * c];
-    }
-    ForwardPasses<0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(A, B, Keys);
-    RoundPairs<7, 6>(A, B, Keys);
-    RoundPairs<5, 4>(A, B, Keys);
-    RoundPairs<3, 2>(A, B, Keys);
-    RoundPairs<1, 0>(A, B, Keys);
+__attribute__((always_inline)) inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) {
+    Chains C = {H[1], H[0], H[3], H[2], H[5], H[4], H[7], H[6]};
+    ForwardPasses<0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(C, Keys);
+    RoundPairs<7, 6>(C, Keys);
+    RoundPairs<5, 4>(C, Keys);
+    RoundPairs<3, 2>(C, Keys);
+    RoundPairs<1, 0>(C, Keys);
     // The closing exchange of the halves.
-    for (int c = 0; c < 4; ++c) {
-        S[2 * c] = A[c];
-        S[2 * c + 1] = B[c];
-    }
+    S = {C.A0, C.B0, C.A1, C.B1, C.A2, C.B2, C.A3, C.B3};
 }
 
 // Rounds add their subkeys straight from memory; without this the compiler
@@ -125,40 +131,43 @@ constexpr bool AnySet(const std::uint16_t (&Lanes)[8]) {
 template <int N>
 inline constexpr PsiMasks PsiPowerMasks = MasksOf(PsiPower(N));
 
+// The lanes of Broadcast that the matrix takes, or nothing.
 template <const PsiMasks& Masks, int J, int Crossed, int Half>
-__attribute__((target("sse2"))) inline void Accumulate(__m128i Broadcast, __m128i& Out) {
+__attribute__((target("sse2"))) inline __m128i Term(__m128i Broadcast) {
     if constexpr (AnySet(Masks.Lanes[J][Crossed][Half]))
-        Out = _mm_xor_si128(
-            Out, _mm_and_si128(Broadcast, _mm_load_si128(reinterpret_cast<const __m128i*>(Masks.Lanes[J][Crossed][Half]))));
+        return _mm_and_si128(Broadcast, _mm_load_si128(reinterpret_cast<const __m128i*>(Masks.Lanes[J][Crossed][Half])));
+    else
+        return _mm_setzero_si128();
 }
 
+// What input dword J adds to each output half.
 template <const PsiMasks& Masks, int J>
-__attribute__((target("sse2"))) inline void AccumulateDword(const Halves& In, const Halves& Swapped, Halves& Out) {
-    const __m128i Source = J < 4 ? In.Low : In.High, SwappedSource = J < 4 ? Swapped.Low : Swapped.High;
-    const __m128i Straight = _mm_shuffle_epi32(Source, (J % 4) * 0x55);
-    const __m128i Crossed = _mm_shuffle_epi32(SwappedSource, (J % 4) * 0x55);
-    Accumulate<Masks, J, 0, 0>(Straight, Out.Low);
-    Accumulate<Masks, J, 0, 1>(Straight, Out.High);
-    Accumulate<Masks, J, 1, 0>(Crossed, Out.Low);
-    Accumulate<Masks, J, 1, 1>(Crossed, Out.High);
+__attribute__((target("sse2"))) inline Halves DwordTerms(const Halves& In, const Halves& Swapped) {
+    const __m128i Straight = _mm_shuffle_epi32(J < 4 ? In.Low : In.High, (J % 4) * 0x55);
+    const __m128i Crossed = _mm_shuffle_epi32(J < 4 ? Swapped.Low : Swapped.High, (J % 4) * 0x55);
+    return {_mm_xor_si128(Term<Masks, J, 0, 0>(Straight), Term<Masks, J, 1, 0>(Crossed)),
+            _mm_xor_si128(Term<Masks, J, 0, 1>(Straight), Term<Masks, J, 1, 1>(Crossed))};
+}
+
+__attribute__((target("sse2"))) inline Halves Xor(const Halves& A, const Halves& B) {
+    return {_mm_xor_si128(A.Low, B.Low), _mm_xor_si128(A.High, B.High)};
 }
 
 __attribute__((target("sse2"))) inline __m128i SwapWords(__m128i X) {
     return _mm_or_si128(_mm_slli_epi32(X, 16), _mm_srli_epi32(X, 16));
 }
 
-// psi^N as a matrix product over 16-bit lanes.
-template <int N, int... J>
-__attribute__((target("sse2"))) inline Halves ApplyPsiPower(const Halves& In, std::integer_sequence<int, J...>) {
-    const Halves Swapped = {SwapWords(In.Low), SwapWords(In.High)};
-    Halves Out = {_mm_setzero_si128(), _mm_setzero_si128()};
-    (AccumulateDword<PsiPowerMasks<N>, J>(In, Swapped, Out), ...);
-    return Out;
-}
-
+// psi^N as a matrix product over 16-bit lanes, summed as a tree to keep the
+// latency short.
 template <int N>
 __attribute__((target("sse2"))) inline Halves PsiPowerSse2(const Halves& In) {
-    return ApplyPsiPower<N>(In, std::make_integer_sequence<int, 8>{});
+    constexpr const PsiMasks& Masks = PsiPowerMasks<N>;
+    const Halves Swapped = {SwapWords(In.Low), SwapWords(In.High)};
+    const Halves D0 = DwordTerms<Masks, 0>(In, Swapped), D1 = DwordTerms<Masks, 1>(In, Swapped);
+    const Halves D2 = DwordTerms<Masks, 2>(In, Swapped), D3 = DwordTerms<Masks, 3>(In, Swapped);
+    const Halves D4 = DwordTerms<Masks, 4>(In, Swapped), D5 = DwordTerms<Masks, 5>(In, Swapped);
+    const Halves D6 = DwordTerms<Masks, 6>(In, Swapped), D7 = DwordTerms<Masks, 7>(In, Swapped);
+    return Xor(Xor(Xor(D0, D1), Xor(D2, D3)), Xor(Xor(D4, D5), Xor(D6, D7)));
 }
 
 __attribute__((target("sse2"))) inline Halves LoadHalves(const Word256& W) {
