@@ -1,238 +1,33 @@
-// The fast paths of the step function. The four quarter encryptions are
-// independent once their keys exist, so they run interleaved, and each round
-// looks up three wider tables instead of four byte tables.
+// The portable fast path, and the choice among all paths.
 
-#include "GostSteps.h"
-
-#if defined(GOST_HAVE_SSE2_PATH)
-#include <cpuid.h>
-#include <emmintrin.h>
-#endif
+#include "GostFast.h"
 
 namespace {
 
-// Bits 0-7, 8-19 and 20-31 of the round function's input; 33 KB in all. The
-// low byte is taken with one zero-extending move.
-struct WideRoundTables {
-    std::array<std::uint32_t, 256> Low;
-    std::array<std::uint32_t, 4096> Middle;
-    std::array<std::uint32_t, 4096> High;
-};
-
 constexpr WideRoundTables MakeWideTables() {
-    return {FoldedTable<256>(0), FoldedTable<4096>(2), FoldedTable<4096>(5)};
+    WideRoundTables Tables{FoldedTable<256>(0), FoldedTable<4096>(2), {}};
+    const auto High = FoldedTable<4096>(5);
+    for (std::size_t i = 0; i < High.size(); ++i) Tables.High[i] = std::uint16_t(High[i] << 1 | High[i] >> 31);
+    return Tables;
 }
-
-alignas(64) constinit const WideRoundTables Wide = MakeWideTables();
-
-// A ^= F(B + Key).
-inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
-    const std::uint32_t X = B + Key;
-    A ^= (Wide.Low[std::uint8_t(X)] ^ Wide.High[X >> 20]) ^ Wide.Middle[(X >> 8) & 0xFFF];
-}
-
-// The registers of the four chains: A changes first in every round pair.
-struct Chains {
-    std::uint32_t A0, B0, A1, B1, A2, B2, A3, B3;
-};
-
-// Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.
-template <int Ka, int Kb>
-__attribute__((always_inline)) inline void RoundPairs(Chains& C, const StepKeys& Keys) {
-    WideRound(C.A0, C.B0, Keys.Words[0][Ka]);
-    WideRound(C.A1, C.B1, Keys.Words[1][Ka]);
-    WideRound(C.A2, C.B2, Keys.Words[2][Ka]);
-    WideRound(C.A3, C.B3, Keys.Words[3][Ka]);
-    WideRound(C.B0, C.A0, Keys.Words[0][Kb]);
-    WideRound(C.B1, C.A1, Keys.Words[1][Kb]);
-    WideRound(C.B2, C.A2, Keys.Words[2][Kb]);
-    WideRound(C.B3, C.A3, Keys.Words[3][Kb]);
-}
-
-template <int... K>
-__attribute__((always_inline)) inline void ForwardPasses(Chains& C, const StepKeys& Keys) {
-    (RoundPairs<2 * K, 2 * K + 1>(C, Keys), ...);
-}
-
-// Encrypts the four quarters of H, each under its own key, into S.
-__attribute__((always_inline)) inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) {
-    Chains C = {H[1], H[0], H[3], H[2], H[5], H[4], H[7], H[6]};
-    ForwardPasses<0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(C, Keys);
-    RoundPairs<7, 6>(C, Keys);
-    RoundPairs<5, 4>(C, Keys);
-    RoundPairs<3, 2>(C, Keys);
-    RoundPairs<1, 0>(C, Keys);
-    // The closing exchange of the halves.
-    S = {C.A0, C.B0, C.A1, C.B1, C.A2, C.B2, C.A3, C.B3};
-}
-
-// Rounds add their subkeys straight from memory; without this the compiler
-// keeps the keys in vector registers and pays a move out for every round.
-inline void KeepKeysInMemory(const StepKeys& Keys) { asm("" : : "r"(&Keys) : "memory"); }
-
-#if defined(GOST_HAVE_SSE2_PATH)
-
-#if defined(__x86_64__)
-bool HasSse2() { return true; }
-#else
-bool HasSse2() {
-    unsigned Eax, Ebx, Ecx, Edx;
-    return __get_cpuid(1, &Eax, &Ebx, &Ecx, &Edx) && (Edx & bit_SSE2);
-}
-#endif
-
-// A: (q0, q1, q2, q3) -> (q1, q2, q3, q0 ^ q1) on the value's 64-bit quarters.
-__attribute__((target("sse2"))) inline void ShiftA(__m128i& Low, __m128i& High) {
-    const __m128i Top = _mm_xor_si128(Low, _mm_srli_si128(Low, 8));
-    const __m128i NewLow = _mm_or_si128(_mm_srli_si128(Low, 8), _mm_slli_si128(High, 8));
-    High = _mm_unpacklo_epi64(_mm_srli_si128(High, 8), Top);
-    Low = NewLow;
-}
-
-// P: key word k gathers byte k of each 64-bit quarter.
-__attribute__((target("sse2"))) inline void TransposeP(__m128i Low, __m128i High, std::uint32_t* Key) {
-    const __m128i Quarters01 = _mm_unpacklo_epi8(Low, _mm_srli_si128(Low, 8));
-    const __m128i Quarters23 = _mm_unpacklo_epi8(High, _mm_srli_si128(High, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Key), _mm_unpacklo_epi16(Quarters01, Quarters23));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Key + 4), _mm_unpackhi_epi16(Quarters01, Quarters23));
-}
-
-// A value as two vectors of eight 16-bit words: words 0-7 and 8-15.
-struct Halves {
-    __m128i Low, High;
-};
-
-// The masks of a psi power's matrix, by input dword: pshufd of dword j puts
-// words 2j and 2j+1 into alternate lanes ("straight"), and of the
-// word-swapped input puts them the other way round ("crossed"). Lane l of
-// output half h takes them where the map says so.
-struct PsiMasks {
-    alignas(16) std::uint16_t Lanes[8][2][2][8]; // [dword][straight, crossed][output half][lane]
-};
-
-constexpr PsiMasks MasksOf(const PsiMap& Map) {
-    PsiMasks Masks{};
-    for (int j = 0; j < 8; ++j)
-        for (int Crossed = 0; Crossed < 2; ++Crossed)
-            for (int Half = 0; Half < 2; ++Half)
-                for (int l = 0; l < 8; ++l) {
-                    const int Input = 2 * j + ((l & 1) ^ Crossed);
-                    Masks.Lanes[j][Crossed][Half][l] = (Map[8 * Half + l] >> Input & 1) ? 0xFFFF : 0;
-                }
-    return Masks;
-}
-
-constexpr bool AnySet(const std::uint16_t (&Lanes)[8]) {
-    for (std::uint16_t Lane : Lanes)
-        if (Lane) return true;
-    return false;
-}
-
-template <int N>
-inline constexpr PsiMasks PsiPowerMasks = MasksOf(PsiPower(N));
-
-// The lanes of Broadcast that the matrix takes, or nothing.
-template <const PsiMasks& Masks, int J, int Crossed, int Half>
-__attribute__((target("sse2"))) inline __m128i Term(__m128i Broadcast) {
-    if constexpr (AnySet(Masks.Lanes[J][Crossed][Half]))
-        return _mm_and_si128(Broadcast, _mm_load_si128(reinterpret_cast<const __m128i*>(Masks.Lanes[J][Crossed][Half])));
-    else
-        return _mm_setzero_si128();
-}
-
-// What input dword J adds to each output half.
-template <const PsiMasks& Masks, int J>
-__attribute__((target("sse2"))) inline Halves DwordTerms(const Halves& In, const Halves& Swapped) {
-    const __m128i Straight = _mm_shuffle_epi32(J < 4 ? In.Low : In.High, (J % 4) * 0x55);
-    const __m128i Crossed = _mm_shuffle_epi32(J < 4 ? Swapped.Low : Swapped.High, (J % 4) * 0x55);
-    return {_mm_xor_si128(Term<Masks, J, 0, 0>(Straight), Term<Masks, J, 1, 0>(Crossed)),
-            _mm_xor_si128(Term<Masks, J, 0, 1>(Straight), Term<Masks, J, 1, 1>(Crossed))};
-}
-
-__attribute__((target("sse2"))) inline Halves Xor(const Halves& A, const Halves& B) {
-    return {_mm_xor_si128(A.Low, B.Low), _mm_xor_si128(A.High, B.High)};
-}
-
-__attribute__((target("sse2"))) inline __m128i SwapWords(__m128i X) {
-    return _mm_or_si128(_mm_slli_epi32(X, 16), _mm_srli_epi32(X, 16));
-}
-
-// psi^N as a matrix product over 16-bit lanes, summed as a tree to keep the
-// latency short.
-template <int N>
-__attribute__((target("sse2"))) inline Halves PsiPowerSse2(const Halves& In) {
-    constexpr const PsiMasks& Masks = PsiPowerMasks<N>;
-    const Halves Swapped = {SwapWords(In.Low), SwapWords(In.High)};
-    const Halves D0 = DwordTerms<Masks, 0>(In, Swapped), D1 = DwordTerms<Masks, 1>(In, Swapped);
-    const Halves D2 = DwordTerms<Masks, 2>(In, Swapped), D3 = DwordTerms<Masks, 3>(In, Swapped);
-    const Halves D4 = DwordTerms<Masks, 4>(In, Swapped), D5 = DwordTerms<Masks, 5>(In, Swapped);
-    const Halves D6 = DwordTerms<Masks, 6>(In, Swapped), D7 = DwordTerms<Masks, 7>(In, Swapped);
-    return Xor(Xor(Xor(D0, D1), Xor(D2, D3)), Xor(Xor(D4, D5), Xor(D6, D7)));
-}
-
-__attribute__((target("sse2"))) inline Halves LoadHalves(const Word256& W) {
-    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(W.data())),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(W.data() + 4))};
-}
-
-__attribute__((target("sse2"))) void GenerateKeysSse2(const Word256& H, const Word256& M, StepKeys& Keys) {
-    const auto Load = [](const std::uint32_t* Words) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Words));
-    };
-    __m128i U0 = Load(H.data()), U1 = Load(H.data() + 4);
-    __m128i V0 = Load(M.data()), V1 = Load(M.data() + 4);
-    const __m128i C3Low = _mm_setr_epi32(int(0xFF00FF00), int(0xFF00FF00), 0x00FF00FF, 0x00FF00FF);
-    const __m128i C3High = _mm_setr_epi32(0x00FFFF00, int(0xFF0000FF), 0x000000FF, int(0xFF00FFFF));
-    for (int j = 0; j < 4; ++j) {
-        TransposeP(_mm_xor_si128(U0, V0), _mm_xor_si128(U1, V1), Keys.Words[j]);
-        if (j == 3) break;
-        ShiftA(U0, U1);
-        if (j == 1) {
-            U0 = _mm_xor_si128(U0, C3Low);
-            U1 = _mm_xor_si128(U1, C3High);
-        }
-        ShiftA(V0, V1);
-        ShiftA(V0, V1);
-    }
-}
-
-#endif
 
 } // namespace
+
+alignas(64) constinit const WideRoundTables WideTables = MakeWideTables();
 
 void GostCompressInterleaved(Word256& H, const Word256& M) {
     StepKeys Keys;
     GenerateKeys(H, M, Keys);
-    KeepKeysInMemory(Keys);
     Word256 S;
-    EncryptQuarters(H, Keys, S);
+    EncryptQuarters<ShiftAndMask>(H, Keys, S);
     H = MixPsi(H, M, S);
 }
 
-#if defined(GOST_HAVE_SSE2_PATH)
-// psi is linear, so the mixing is psi^74(S) xor psi^61(H) xor psi^62(M): the
-// last two go to the vector unit while the rounds keep the integer unit busy,
-// and only psi^74 waits for the rounds.
-__attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
-    StepKeys Keys;
-    GenerateKeysSse2(H, M, Keys);
-    const Halves FromH = PsiPowerSse2<61>(LoadHalves(H)), FromM = PsiPowerSse2<62>(LoadHalves(M));
-    KeepKeysInMemory(Keys);
-    Word256 S;
-    EncryptQuarters(H, Keys, S);
-    const Halves FromS = PsiPowerSse2<74>({_mm_setr_epi32(int(S[0]), int(S[1]), int(S[2]), int(S[3])),
-                                           _mm_setr_epi32(int(S[4]), int(S[5]), int(S[6]), int(S[7]))});
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(H.data()),
-                     _mm_xor_si128(FromS.Low, _mm_xor_si128(FromH.Low, FromM.Low)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(H.data() + 4),
-                     _mm_xor_si128(FromS.High, _mm_xor_si128(FromH.High, FromM.High)));
-}
-#endif
-
 CompressPaths AvailableCompressPaths() {
     CompressPaths Available = {{{"reference", GostCompress}, {"interleaved", GostCompressInterleaved}}, 2};
-#if defined(GOST_HAVE_SSE2_PATH)
-    if (HasSse2()) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
+#if defined(GOST_HAVE_X86_PATHS)
+    if (CpuHasSse2()) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
+    if (CpuHasAvxAndBmi()) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvxBmi};
 #endif
     return Available;
 }

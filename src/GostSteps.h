@@ -64,10 +64,15 @@ using CompressFunction = void (*)(Word256& H, const Word256& M);
 
 // The four quarter encryptions in flight at once, with wider round tables.
 void GostCompressInterleaved(Word256& H, const Word256& M);
+
 #if defined(__i386__) || defined(__x86_64__)
-#define GOST_HAVE_SSE2_PATH 1
-// As the interleaved path, with the keys made by SSE2 shuffles.
+#define GOST_HAVE_X86_PATHS 1
+bool CpuHasSse2();
+bool CpuHasAvxAndBmi();
+// As the interleaved path, with the keys and the mixing in SSE2.
 void GostCompressSse2(Word256& H, const Word256& M);
+// The same in AVX encoding, with BMI1 field extraction in the rounds.
+void GostCompressAvxBmi(Word256& H, const Word256& M);
 #endif
 
 struct CompressPath {
@@ -76,7 +81,7 @@ struct CompressPath {
 };
 
 struct CompressPaths {
-    CompressPath Paths[3];
+    CompressPath Paths[4];
     std::size_t Count;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,14 +42,19 @@ std::vector<CompressPath> PathsOfThisCpu() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GostHash, testing::ValuesIn(PathsOfThisCpu()),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         [](const auto& Info) {
+                             std::string Name = Info.param.Name;
+                             std::replace(Name.begin(), Name.end(), '-', '_');
+                             return Name;
+                         });
 
 TEST(CompressPaths, ThisCpuRunsEveryPathItWasBuiltWith) {
     std::vector<std::string> Names;
     for (const auto& Path : PathsOfThisCpu()) Names.push_back(Path.Name);
     std::vector<std::string> Expected = {"reference", "interleaved"};
-#if defined(GOST_HAVE_SSE2_PATH)
+#if defined(GOST_HAVE_X86_PATHS)
     Expected.push_back("sse2");
+    Expected.push_back("avx-bmi");
 #endif
     EXPECT_EQ(Names, Expected);
     EXPECT_EQ(ActiveCompress(), PathsOfThisCpu().back().Compress) << "the fastest path is not the one in use";

@@ -1,0 +1,75 @@
+#pragma once
+
+// Inside the engine: the interleaved encryption that the fast paths share.
+// The four quarter encryptions of a step are independent once their keys
+// exist, so they run side by side, and each round looks up three wider
+// tables instead of four byte tables.
+
+#include "GostSteps.h"
+
+#include <cstdint>
+
+// The round function by bits 0-7, 8-19 and 20-31 of its input: 25 KB, so
+// that they stay in the first-level cache beside everything else. The high
+// table holds its values rotated left by one to fit 16 bits.
+struct WideRoundTables {
+    std::array<std::uint32_t, 256> Low;
+    std::array<std::uint32_t, 4096> Middle;
+    std::array<std::uint16_t, 4096> High;
+};
+
+extern const WideRoundTables WideTables;
+
+// Bits 8-19 of a round's input.
+struct ShiftAndMask {
+    static std::uint32_t Middle(std::uint32_t X) { return (X >> 8) & 0xFFF; }
+};
+
+// A ^= F(B + Key).
+template <typename Fields>
+__attribute__((always_inline)) inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
+    const std::uint32_t X = B + Key;
+    const std::uint32_t High = WideTables.High[X >> 20];
+    // The middle term, with the longest index computation, comes last.
+    A ^= (WideTables.Low[std::uint8_t(X)] ^ (High >> 1 | High << 31)) ^ WideTables.Middle[Fields::Middle(X)];
+}
+
+// The registers of the four chains, named rather than indexed so that the
+// compiler keeps each in a register of its own.
+struct Chains {
+    std::uint32_t A0, B0, A1, B1, A2, B2, A3, B3;
+};
+
+// Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.
+template <typename Fields, int Ka, int Kb>
+__attribute__((always_inline)) inline void RoundPairs(Chains& C, const StepKeys& Keys) {
+    WideRound<Fields>(C.A0, C.B0, Keys.Words[0][Ka]);
+    WideRound<Fields>(C.A1, C.B1, Keys.Words[1][Ka]);
+    WideRound<Fields>(C.A2, C.B2, Keys.Words[2][Ka]);
+    WideRound<Fields>(C.A3, C.B3, Keys.Words[3][Ka]);
+    WideRound<Fields>(C.B0, C.A0, Keys.Words[0][Kb]);
+    WideRound<Fields>(C.B1, C.A1, Keys.Words[1][Kb]);
+    WideRound<Fields>(C.B2, C.A2, Keys.Words[2][Kb]);
+    WideRound<Fields>(C.B3, C.A3, Keys.Words[3][Kb]);
+}
+
+template <typename Fields, int... K>
+__attribute__((always_inline)) inline void ForwardPasses(Chains& C, const StepKeys& Keys) {
+    (RoundPairs<Fields, 2 * K, 2 * K + 1>(C, Keys), ...);
+}
+
+// Encrypts the four quarters of H, each under its own key, into S.
+template <typename Fields>
+__attribute__((always_inline)) inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) {
+    // Rounds add their subkeys straight from memory; without this the
+    // compiler may keep them in vector registers and move each one out.
+    asm("" : : "r"(&Keys) : "memory");
+    Chains C = {H[1], H[0], H[3], H[2], H[5], H[4], H[7], H[6]};
+    ForwardPasses<Fields, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(C, Keys);
+    RoundPairs<Fields, 7, 6>(C, Keys);
+    RoundPairs<Fields, 5, 4>(C, Keys);
+    RoundPairs<Fields, 3, 2>(C, Keys);
+    RoundPairs<Fields, 1, 0>(C, Keys);
+    // The closing exchange of the halves.
+    S = {C.A0, C.B0, C.A1, C.B1, C.A2, C.B2, C.A3, C.B3};
+}
