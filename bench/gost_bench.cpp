@@ -1,11 +1,14 @@
-// Speed of the engine against nettle on the same bytes, in one run, with the
-// contenders alternating so that drift in the machine's load hits both alike.
-// It prints figures and judges nothing.
+// Speed of the engine and of the plug-in against nettle on the same bytes, in
+// one run, with the contenders alternating so that drift in the machine's
+// load hits all alike. It prints figures and judges nothing.
 
-#include "Gost.h"
+#include "GostSteps.h"
+#include "PluginLoader.h"
 
 #include <nettle/gosthash94.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <x86intrin.h>
 
 #include <algorithm>
@@ -17,14 +20,18 @@
 
 namespace {
 
-constexpr std::size_t BufferBytes = 64u << 20;
+constexpr std::size_t MemoryBytes = 64u << 20;
+constexpr std::size_t FileBytes = 256u << 20;
 constexpr int Rounds = 5;
 
 struct Contender {
     std::string Name;
+    std::size_t Bytes;
     std::function<void()> Run;
     double BestSeconds = 1e300;
     double BestTicks = 1e300;
+
+    double MegabytesPerSecond() const { return double(Bytes) / BestSeconds / 1e6; }
 };
 
 void Measure(Contender& C) {
@@ -37,40 +44,93 @@ void Measure(Contender& C) {
     C.BestTicks = std::min(C.BestTicks, Ticks);
 }
 
-void Report(const std::vector<Contender>& Contenders, std::size_t Bytes) {
-    const double Baseline = Contenders.back().BestSeconds;
-    std::printf("%-28s %10s %12s %10s\n", "contender", "MB/s", "cycles/byte", "ratio");
-    for (const auto& C : Contenders)
-        std::printf("%-28s %10.1f %12.2f %10.2f\n", C.Name.c_str(), Bytes / C.BestSeconds / 1e6,
-                    C.BestTicks / Bytes, Baseline / C.BestSeconds);
+// Each line's speed against the group's baseline, its last line.
+void Report(const char* Title, const std::vector<Contender>& Group) {
+    std::printf("\n%s\n%-34s %9s %12s %14s\n", Title, "contender", "MB/s", "cycles/byte", "x baseline");
+    for (const auto& C : Group)
+        std::printf("%-34s %9.1f %12.2f %14.2f\n", C.Name.c_str(), C.MegabytesPerSecond(), C.BestTicks / C.Bytes,
+                    Group.back().BestSeconds * Group.back().Bytes / C.Bytes / C.BestSeconds);
+}
+
+volatile unsigned Sink;
+
+std::string NettleOver(std::size_t Bytes, const std::function<std::size_t(gosthash94_ctx&)>& Feed) {
+    gosthash94_ctx Ctx;
+    gosthash94_init(&Ctx);
+    if (Feed(Ctx) != Bytes) return "short";
+    std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
+    gosthash94_digest(&Ctx, sizeof Digest, Digest);
+    Sink = Sink + Digest[0];
+    return {};
 }
 
 } // namespace
 
-int main() {
-    std::vector<std::uint8_t> Buffer(BufferBytes);
-    for (std::size_t i = 0; i < Buffer.size(); ++i) Buffer[i] = std::uint8_t(i * 2654435761u >> 13);
+int main(int Argc, char** Argv) {
+    // The plug-in beside the benchmark, as korvex-host finds it, or the one named.
+    const std::string PluginPath = Argc > 1 ? Argv[1] : DefaultPluginPath();
+    Plugin Loaded;
+    std::string Error;
+    if (!LoadPlugin(PluginPath, Loaded, Error)) {
+        std::fprintf(stderr, "gost-bench: cannot load %s: %s\n", PluginPath.c_str(), Error.c_str());
+        return 2;
+    }
 
-    volatile char Sink = 0;
-    std::vector<Contender> Contenders = {
-        {"engine, in memory", [&] {
-             GostContext Ctx;
-             GostReset(Ctx);
-             GostUpdate(Ctx, Buffer.data(), std::uint32_t(Buffer.size()));
-             Sink = Sink + GostFinal(Ctx)[0];
+    std::vector<std::uint8_t> Buffer(FileBytes);
+    for (std::size_t i = 0; i < Buffer.size(); ++i) Buffer[i] = std::uint8_t(i * 2654435761u >> 13);
+    char FileName[] = "/tmp/gost-bench-XXXXXX";
+    const int Fd = mkstemp(FileName);
+    if (Fd < 0 || write(Fd, Buffer.data(), Buffer.size()) != ssize_t(Buffer.size())) {
+        std::fprintf(stderr, "gost-bench: cannot write %s\n", FileName);
+        return 2;
+    }
+    close(Fd);
+
+    std::vector<Contender> Memory;
+    const CompressPaths Paths = AvailableCompressPaths();
+    for (std::size_t i = 0; i < Paths.Count; ++i)
+        Memory.push_back({std::string("engine, ") + Paths.Paths[i].Name + " path", MemoryBytes, [&, i] {
+                              GostContext Ctx;
+                              GostReset(Ctx);
+                              GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(MemoryBytes), Paths.Paths[i].Compress);
+                              Sink = Sink + GostFinalUsing(Ctx, Paths.Paths[i].Compress)[0];
+                          }});
+    Memory.push_back({"nettle gosthash94", MemoryBytes, [&] {
+                          NettleOver(MemoryBytes, [&](gosthash94_ctx& Ctx) {
+                              gosthash94_update(&Ctx, MemoryBytes, Buffer.data());
+                              return MemoryBytes;
+                          });
+                      }});
+
+    std::vector<Contender> File = {
+        {"plug-in GetHash", FileBytes, [&] {
+             char Dest[65];
+             Sink = Sink + unsigned(Loaded.GetHash(FileName, Dest, 64));
          }},
-        {"nettle gosthash94, in memory", [&] {
-             gosthash94_ctx Ctx;
-             gosthash94_init(&Ctx);
-             gosthash94_update(&Ctx, Buffer.size(), Buffer.data());
-             std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
-             gosthash94_digest(&Ctx, sizeof Digest, Digest);
-             Sink = Sink + Digest[0];
+        {"nettle gosthash94, 4096-byte reads", FileBytes, [&] {
+             NettleOver(FileBytes, [&](gosthash94_ctx& Ctx) {
+                 const int In = open(FileName, O_RDONLY);
+                 std::uint8_t Chunk[4096];
+                 std::size_t Total = 0;
+                 for (ssize_t Count; (Count = read(In, Chunk, sizeof Chunk)) > 0; Total += std::size_t(Count))
+                     gosthash94_update(&Ctx, std::size_t(Count), Chunk);
+                 close(In);
+                 return Total;
+             });
          }},
     };
-    for (int Round = 0; Round < Rounds; ++Round)
-        for (auto& C : Contenders) Measure(C);
 
-    std::printf("%zu MiB, best of %d alternating rounds; ratio against the last line\n", BufferBytes >> 20, Rounds);
-    Report(Contenders, Buffer.size());
+    for (int Round = 0; Round < Rounds; ++Round) {
+        for (auto& C : Memory) Measure(C);
+        for (auto& C : File) Measure(C);
+    }
+    unlink(FileName);
+    UnloadPlugin(Loaded);
+
+    std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
+    Report("In memory, 64 MiB, one thread:", Memory);
+    Report("A 256 MiB file in the page cache, through the plug-in:", File);
+    const Contender& Fastest = Memory[Paths.Count - 1];
+    std::printf("\nplug-in on a file against the engine in memory: %.2f\n",
+                File.front().MegabytesPerSecond() / Fastest.MegabytesPerSecond());
 }
