@@ -4,6 +4,9 @@
 #include "GostSteps.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 #include <utility>
 
 namespace {
@@ -122,22 +125,40 @@ void GostCompress(Word256& H, const Word256& M) {
 void GostReset(GostContext& Ctx) { std::memset(&Ctx, 0, sizeof Ctx); }
 
 void AddBits(Word256& Length, std::uint32_t Bits) {
-    std::uint32_t Carry = Bits;
-    for (auto& Word : Length) {
-        Word += Carry;
-        Carry = Word < Carry;
+    Length[0] += Bits;
+    if (Length[0] >= Bits) return;
+    // The carry moves on while it turns words over to zero.
+    for (std::size_t i = 1; i < Length.size() && ++Length[i] == 0; ++i) {
     }
+}
+
+// Sum := Sum + M modulo 2^256.
+void AddBlock(Word256& Sum, const Word256& M) {
+#if defined(__x86_64__)
+    // Four carrying 64-bit additions instead of eight 32-bit ones; the
+    // words are little-endian, so two of them make one limb in memory.
+    unsigned char Carry = 0;
+    for (int i = 0; i < 8; i += 2) {
+        unsigned long long Limb, Add;
+        std::memcpy(&Limb, &Sum[i], sizeof Limb);
+        std::memcpy(&Add, &M[i], sizeof Add);
+        Carry = _addcarry_u64(Carry, Limb, Add, &Limb);
+        std::memcpy(&Sum[i], &Limb, sizeof Limb);
+    }
+#else
+    std::uint32_t Carry = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint64_t Wide = std::uint64_t(Sum[i]) + M[i] + Carry;
+        Sum[i] = std::uint32_t(Wide);
+        Carry = std::uint32_t(Wide >> 32);
+    }
+#endif
 }
 
 void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, CompressFunction Compress) {
     Word256 M;
-    std::uint32_t Carry = 0;
-    for (int i = 0; i < 8; ++i) {
-        M[i] = LoadLittle32(Block + 4 * i);
-        const std::uint64_t Wide = std::uint64_t(Ctx.Sum[i]) + M[i] + Carry;
-        Ctx.Sum[i] = std::uint32_t(Wide);
-        Carry = std::uint32_t(Wide >> 32);
-    }
+    for (int i = 0; i < 8; ++i) M[i] = LoadLittle32(Block + 4 * i);
+    AddBlock(Ctx.Sum, M);
     Compress(Ctx.State, M);
     AddBits(Ctx.Length, Bits);
 }
