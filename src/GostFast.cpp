@@ -27,7 +27,11 @@ CompressPaths AvailableCompressPaths() {
     CompressPaths Available = {{{"reference", GostCompress}, {"interleaved", GostCompressInterleaved}}, 2};
 #if defined(GOST_HAVE_X86_PATHS)
     if (CpuHasSse2()) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
-    if (CpuHasAvxAndBmi()) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvxBmi};
+#if defined(__x86_64__)
+    if (CpuCanRunAvxPath()) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvx};
+#else
+    if (CpuCanRunAvxPath()) Available.Paths[Available.Count++] = {"avx", GostCompressAvx};
+#endif
 #endif
     return Available;
 }

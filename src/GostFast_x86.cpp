@@ -171,14 +171,24 @@ const CpuFeatures& Cpu() {
 } // namespace
 
 bool CpuHasSse2() { return Cpu().Sse2; }
-bool CpuHasAvxAndBmi() { return Cpu().Avx && Cpu().Bmi1; }
+#if defined(__x86_64__)
+bool CpuCanRunAvxPath() { return Cpu().Avx && Cpu().Bmi1; }
+#else
+bool CpuCanRunAvxPath() { return Cpu().Avx; }
+#endif
 
 __attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
     CompressSimd<ShiftAndMask>(H, M);
 }
 
-__attribute__((target("avx"))) void GostCompressAvxBmi(Word256& H, const Word256& M) {
-    CompressSimd<ExtractBits>(H, M);
-}
+#if defined(__x86_64__)
+using AvxFields = ExtractBits;
+#else
+// With only seven free registers, the one that holds the control of the bit
+// extraction costs more than the extraction saves.
+using AvxFields = ShiftAndMask;
+#endif
+
+__attribute__((target("avx"))) void GostCompressAvx(Word256& H, const Word256& M) { CompressSimd<AvxFields>(H, M); }
 
 #endif

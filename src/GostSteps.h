@@ -68,11 +68,11 @@ void GostCompressInterleaved(Word256& H, const Word256& M);
 #if defined(__i386__) || defined(__x86_64__)
 #define GOST_HAVE_X86_PATHS 1
 bool CpuHasSse2();
-bool CpuHasAvxAndBmi();
+bool CpuCanRunAvxPath();
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostCompressSse2(Word256& H, const Word256& M);
-// The same in AVX encoding, with BMI1 field extraction in the rounds.
-void GostCompressAvxBmi(Word256& H, const Word256& M);
+// The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
+void GostCompressAvx(Word256& H, const Word256& M);
 #endif
 
 struct CompressPath {

@@ -1,6 +1,5 @@
+#include "CompressPathTest.h"
 #include "CryptoUtils.h"
-#include "Gost.h"
-#include "GostSteps.h"
 #include "NettleOracle.h"
 
 #include <gtest/gtest.h>
@@ -10,79 +9,12 @@
 #include <string>
 #include <vector>
 
-// Names the path in test output instead of dumping its bytes.
-void PrintTo(const CompressPath& Path, std::ostream* Out) { *Out << Path.Name; }
-
 namespace {
 
 std::string AsString(const DigestText& Text) { return {Text.begin(), Text.end()}; }
 
-// Every code path of the step function runs the whole-hash tests.
-class GostHash : public testing::TestWithParam<CompressPath> {
-protected:
-    // Feeds the message in the given piece lengths, then whatever is left.
-    std::string DigestInPieces(std::string_view Message, const std::vector<std::uint32_t>& Pieces) const {
-        GostContext Ctx;
-        GostReset(Ctx);
-        std::size_t At = 0;
-        for (std::uint32_t Piece : Pieces) {
-            GostUpdateUsing(Ctx, Message.data() + At, Piece, GetParam().Compress);
-            At += Piece;
-        }
-        GostUpdateUsing(Ctx, Message.data() + At, std::uint32_t(Message.size() - At), GetParam().Compress);
-        return AsString(GostFinalUsing(Ctx, GetParam().Compress));
-    }
-
-    std::string Digest(std::string_view Message) const { return DigestInPieces(Message, {}); }
-};
-
-std::vector<CompressPath> PathsOfThisCpu() {
-    const CompressPaths Available = AvailableCompressPaths();
-    return {Available.Paths, Available.Paths + Available.Count};
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, GostHash, testing::ValuesIn(PathsOfThisCpu()),
-                         [](const auto& Info) {
-                             std::string Name = Info.param.Name;
-                             std::replace(Name.begin(), Name.end(), '-', '_');
-                             return Name;
-                         });
-
-TEST(CompressPaths, ThisCpuRunsEveryPathItWasBuiltWith) {
-    std::vector<std::string> Names;
-    for (const auto& Path : PathsOfThisCpu()) Names.push_back(Path.Name);
-    std::vector<std::string> Expected = {"reference", "interleaved"};
-#if defined(GOST_HAVE_X86_PATHS)
-    Expected.push_back("sse2");
-    Expected.push_back("avx-bmi");
-#endif
-    EXPECT_EQ(Names, Expected);
-    EXPECT_EQ(ActiveCompress(), PathsOfThisCpu().back().Compress) << "the fastest path is not the one in use";
-}
-
-TEST_P(GostHash, StepAgreesWithTheReferenceOnRandomValues) {
-    std::mt19937 Generator(99);
-    for (int Trial = 0; Trial < 2000; ++Trial) {
-        Word256 H, M;
-        for (auto& Word : H) Word = Generator();
-        for (auto& Word : M) Word = Trial % 7 == 0 ? 0xFFFFFFFF : Generator();
-        Word256 Expected = H, Actual = H;
-        GostCompress(Expected, M);
-        GetParam().Compress(Actual, M);
-        ASSERT_EQ(Actual, Expected) << "trial " << Trial;
-    }
-}
-
-TEST_P(GostHash, KnownDigestsOfTestParameterSet) {
-    const std::pair<std::string_view, std::string_view> Vectors[] = {
-        {"", "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d"},
-        {"This is message, length=32 bytes", "b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa"},
-        {"Suppose the original message has length = 50 bytes",
-         "471aba57a60a770d3a76130635c1fbea4ef14de51f78b4ae57dd893b62f55208"},
-        {"abc", "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d"},
-    };
-    for (const auto& [Message, Expected] : Vectors) EXPECT_EQ(Digest(Message), Expected) << '"' << Message << '"';
-}
+class GostHash : public CompressPathTest {};
+INSTANTIATE_FOR_EVERY_PATH(GostHash);
 
 TEST_P(GostHash, AgreesWithNettleForEveryLengthAndSplit) {
     std::mt19937 Generator(20261222);

@@ -3,7 +3,7 @@
 set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 add_plugin_test(windows_plugin_tests WindowsPluginTest.cpp)
-foreach(test plugin_tests windows_plugin_tests)
+foreach(test plugin_tests windows_plugin_tests engine_path_tests)
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
