@@ -1,0 +1,32 @@
+// Hashes MIB mebibytes with one path of the engine, for counting its
+// instructions under callgrind: a figure that does not drift with the load
+// of the machine. Usage: gost-count PATH MIB
+
+#include "GostSteps.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int main(int Argc, char** Argv) {
+    if (Argc != 3) {
+        std::fprintf(stderr, "usage: gost-count PATH MIB\n");
+        return 2;
+    }
+    const CompressPaths Available = AvailableCompressPaths();
+    const CompressPath* Chosen = nullptr;
+    for (std::size_t i = 0; i < Available.Count; ++i)
+        if (std::strcmp(Available.Paths[i].Name, Argv[1]) == 0) Chosen = &Available.Paths[i];
+    if (!Chosen) {
+        std::fprintf(stderr, "gost-count: no path %s on this CPU\n", Argv[1]);
+        return 2;
+    }
+    std::vector<std::uint8_t> Buffer(std::size_t(std::atoi(Argv[2])) << 20);
+    for (std::size_t i = 0; i < Buffer.size(); ++i) Buffer[i] = std::uint8_t(i * 2654435761u >> 13);
+    GostContext Ctx;
+    GostReset(Ctx);
+    GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(Buffer.size()), Chosen->Compress);
+    const DigestText Text = GostFinalUsing(Ctx, Chosen->Compress);
+    std::printf("%.*s\n", int(Text.size()), Text.data());
+}
