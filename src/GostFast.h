@@ -9,14 +9,26 @@
 
 #include <cstdint>
 
-// The round function by bits 0-7, 8-19 and 20-31 of its input: 25 KB, so
-// that they stay in the first-level cache beside everything else. The high
-// table holds its values rotated left by one to fit 16 bits.
+// The round function by bits 0-7, 8-19 and 20-31 of its input. The high
+// table holds its values rotated left by one to fit 16 bits, so that all
+// three (25 KB) stay in the first-level cache beside everything else; on
+// i686, which is short of registers and spills, the rotation costs more than
+// the cache misses, and the table keeps 32 bits (33 KB in all).
+#if defined(__i386__)
+using HighEntry = std::uint32_t;
+#else
+using HighEntry = std::uint16_t;
+#endif
+
 struct WideRoundTables {
     std::array<std::uint32_t, 256> Low;
     std::array<std::uint32_t, 4096> Middle;
-    std::array<std::uint16_t, 4096> High;
+    std::array<HighEntry, 4096> High;
 };
+
+constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
+// Rotation by which a high entry is stored.
+inline constexpr int HighRotation = sizeof(HighEntry) == 2 ? 1 : 0;
 
 extern const WideRoundTables WideTables;
 
@@ -29,9 +41,9 @@ struct ShiftAndMask {
 template <typename Fields>
 __attribute__((always_inline)) inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
     const std::uint32_t X = B + Key;
-    const std::uint32_t High = WideTables.High[X >> 20];
+    const std::uint32_t High = RotateLeft(WideTables.High[X >> 20], (32 - HighRotation) % 32);
     // The middle term, with the longest index computation, comes last.
-    A ^= (WideTables.Low[std::uint8_t(X)] ^ (High >> 1 | High << 31)) ^ WideTables.Middle[Fields::Middle(X)];
+    A ^= (WideTables.Low[std::uint8_t(X)] ^ High) ^ WideTables.Middle[Fields::Middle(X)];
 }
 
 // The registers of the four chains, named rather than indexed so that the
