@@ -1,0 +1,74 @@
+// The digest of a message fed in pieces, by every path of this CPU, against
+// the one-shot digest and against nettle's.
+//
+// Input: a byte N (the number of cuts, mod 8), N little-endian 16-bit cut
+// positions (mod the message length + 1), then the message.
+
+#include "CryptoUtils.h"
+#include "GostSteps.h"
+
+#include <nettle/gosthash94.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+DigestText Nettle(const std::uint8_t* Message, std::size_t Length) {
+    gosthash94_ctx Ctx;
+    gosthash94_init(&Ctx);
+    gosthash94_update(&Ctx, Length, Message);
+    std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
+    gosthash94_digest(&Ctx, sizeof Digest, Digest);
+    DigestText Text;
+    for (std::size_t i = 0; i < sizeof Digest; ++i) {
+        Text[2 * i] = HexDigits[Digest[i] >> 4];
+        Text[2 * i + 1] = HexDigits[Digest[i] & 15];
+    }
+    return Text;
+}
+
+DigestText InPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
+                    CompressFunction Compress) {
+    GostContext Ctx;
+    GostReset(Ctx);
+    std::size_t At = 0;
+    for (std::size_t Cut : Cuts) {
+        GostUpdateUsing(Ctx, Message + At, std::uint32_t(Cut - At), Compress);
+        At = Cut;
+    }
+    GostUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Compress);
+    return GostFinalUsing(Ctx, Compress);
+}
+
+void Fail(const char* What) {
+    std::fprintf(stderr, "split_stream: %s\n", What);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    if (Size < 1) return 0;
+    const std::size_t CutCount = Data[0] % 8;
+    if (Size < 1 + 2 * CutCount) return 0;
+    const std::uint8_t* Message = Data + 1 + 2 * CutCount;
+    const std::size_t Length = Size - 1 - 2 * CutCount;
+    std::vector<std::size_t> Cuts;
+    for (std::size_t i = 0; i < CutCount; ++i)
+        Cuts.push_back((Data[1 + 2 * i] | std::size_t(Data[2 + 2 * i]) << 8) % (Length + 1));
+    std::sort(Cuts.begin(), Cuts.end());
+
+    const DigestText Expected = Nettle(Message, Length);
+    GostContext Whole;
+    GostReset(Whole);
+    GostUpdate(Whole, Message, std::uint32_t(Length));
+    if (GostFinal(Whole) != Expected) Fail("the one-shot digest differs from nettle's");
+    const CompressPaths Available = AvailableCompressPaths();
+    for (std::size_t i = 0; i < Available.Count; ++i)
+        if (InPieces(Message, Cuts, Length, Available.Paths[i].Compress) != Expected) Fail(Available.Paths[i].Name);
+    return 0;
+}
