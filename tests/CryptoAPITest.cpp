@@ -1,13 +1,10 @@
 #include "CryptoAPI.h"
 #include "NettleOracle.h"
+#include "PosixFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -87,14 +84,7 @@ TEST(HashFile, FixedFileVectorsAgreeWithNettle) {
 
 TEST(HashFile, RefusesWhatIsNotARegularFile) {
     TempDir Dir;
-    const std::string Fifo = Dir.Join("fifo");
-    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
-    const std::string Socket = Dir.Join("sock");
-    const int Fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    Socket.copy(Address.sun_path, sizeof Address.sun_path - 1);
-    ASSERT_EQ(bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    const SpecialFiles Special(Dir);
 
     const struct {
         std::string Path;
@@ -103,8 +93,8 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
         {Dir.Join("missing"), HashOpenFailed},
         {Dir.Write("empty", ""), HashReadFailed},
         {Dir.Path.string(), HashOpenFailed},
-        {Fifo, HashOpenFailed},
-        {Socket, HashOpenFailed},
+        {Special.Fifo, HashOpenFailed},
+        {Special.Socket, HashOpenFailed},
         {"/dev/zero", HashOpenFailed},
         {"", HashOpenFailed},
     };
@@ -115,7 +105,6 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
         EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5)) << C.Path << " blocked";
         EXPECT_EQ(Text, Untouched) << C.Path;
     }
-    close(Fd);
 }
 
 TEST(HashFile, RejectsOtherAlgorithmsAfterTakingTheSize) {

@@ -2,14 +2,11 @@
 // at once, leaves Dest alone and leaves no descriptor open, while symlinks to
 // files and names that are not UTF-8 still hash what they name.
 
-#include "PluginLoader.h"
-#include "TempDir.h"
+#include "PluginFixture.h"
+#include "PosixFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,18 +18,8 @@ namespace {
 
 const char AbcDigest[] = "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d";
 
-std::size_t OpenDescriptors() {
-    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
-}
-
-class HostilePaths : public testing::Test {
+class HostilePaths : public PluginFixture {
 protected:
-    void SetUp() override {
-        std::string Error;
-        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
-    }
-    void TearDown() override { UnloadPlugin(Loaded); }
-
     // GetHash must refuse Path promptly, without touching Dest or leaking a descriptor.
     void ExpectRefused(const std::string& Path, const std::string& Label) const {
         std::array<char, 65> Dest;
@@ -49,9 +36,6 @@ protected:
         std::array<char, 65> Dest{};
         return Loaded.GetHash(Path.c_str(), Dest.data(), 64) == 64 ? Dest.data() : "";
     }
-
-    Plugin Loaded;
-    TempDir Dir;
 };
 
 TEST_F(HostilePaths, OddNamesAreRefused) {
@@ -65,19 +49,11 @@ TEST_F(HostilePaths, OddNamesAreRefused) {
 }
 
 TEST_F(HostilePaths, WhatIsNotARegularFileIsRefused) {
-    const std::string Fifo = Dir.Join("fifo");
-    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
-    const std::string Socket = Dir.Join("socket");
-    const int SocketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    Socket.copy(Address.sun_path, sizeof Address.sun_path - 1);
-    ASSERT_EQ(bind(SocketFd, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    const SpecialFiles Special(Dir);
     ExpectRefused(Dir.Path.string(), "a directory");
-    ExpectRefused(Fifo, "a FIFO with no writer");
+    ExpectRefused(Special.Fifo, "a FIFO with no writer");
     ExpectRefused("/dev/zero", "/dev/zero");
-    ExpectRefused(Socket, "a Unix socket");
-    close(SocketFd);
+    ExpectRefused(Special.Socket, "a Unix socket");
 }
 
 TEST_F(HostilePaths, StandardInputThatIsAPipeIsRefused) {

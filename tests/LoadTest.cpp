@@ -2,6 +2,7 @@
 // digest right, and neither memory nor descriptors growing over the run.
 
 #include "PluginLoader.h"
+#include "PosixFiles.h"
 #include "TempDir.h"
 #include "TestBytes.h"
 
@@ -21,10 +22,6 @@ namespace {
 constexpr int Threads = 64;
 constexpr int CallsPerThread = 60;
 constexpr auto TimeLimit = std::chrono::seconds(10);
-
-std::size_t OpenDescriptors() {
-    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
-}
 
 std::size_t HeapInUse() {
     const struct mallinfo2 Info = mallinfo2();
@@ -67,13 +64,16 @@ TEST(Load, SixtyFourThreadsOverGoodAndBadFiles) {
         return Made.load();
     };
 
-    Run(2); // warms the allocator's per-thread arenas
-    const std::size_t Descriptors = OpenDescriptors(), Heap = HeapInUse();
-    const int Made = Run(CallsPerThread);
+    // The first run leaves the allocator's per-thread arenas and caches in
+    // place; a second run like it must then find everything as it was.
+    const std::size_t Descriptors = OpenDescriptors();
+    const int First = Run(CallsPerThread);
+    const std::size_t Heap = HeapInUse();
+    const int Second = Run(CallsPerThread);
     EXPECT_EQ(OpenDescriptors(), Descriptors) << "descriptors leaked";
     EXPECT_LE(HeapInUse(), Heap + 64 * 1024) << "the heap grew";
-    EXPECT_GE(Made, Threads) << "hardly any calls made it before the time limit";
-    std::printf("[ load     ] %d threads made %d GetHash calls\n", Threads, Made);
+    EXPECT_GE(Second, Threads) << "hardly any calls made it before the time limit";
+    std::printf("[ load     ] %d threads made %d GetHash calls\n", Threads, First + Second);
     UnloadPlugin(Loaded);
 }
 

@@ -1,8 +1,7 @@
 // The built plug-in, loaded by path and called through the looked-up entry
 // points, exactly as the host does.
 
-#include "PluginLoader.h"
-#include "TempDir.h"
+#include "PluginFixture.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +13,14 @@
 
 namespace {
 
-class PluginTest : public testing::Test {
+class PluginTest : public PluginFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::string Error;
-        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
-    }
-    static void TearDownTestSuite() { UnloadPlugin(Loaded); }
-
     std::string Hash(const std::string& Path) const {
         std::array<char, 65> Dest{};
         const std::int32_t Written = Loaded.GetHash(Path.c_str(), Dest.data(), 64);
         return std::string(Dest.data(), std::size_t(std::max(Written, 0)));
     }
-
-    static Plugin Loaded;
-    TempDir Dir;
 };
-
-Plugin PluginTest::Loaded;
 
 // A destination with a known fill, to see exactly which bytes a call wrote.
 struct Guarded {

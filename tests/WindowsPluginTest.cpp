@@ -1,8 +1,7 @@
 // What only the Windows DLL can show: share modes, non-disk handles, and the
 // stdcall convention of the exports.
 
-#include "PluginLoader.h"
-#include "TempDir.h"
+#include "PluginFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +12,11 @@
 
 namespace {
 
-class WindowsPluginTest : public testing::Test {
+class WindowsPluginTest : public PluginFixture {
 protected:
-    void SetUp() override {
-        std::string Error;
-        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
-    }
-    void TearDown() override { UnloadPlugin(Loaded); }
-
     std::int32_t Hash(const std::string& Path, std::array<char, 65>& Dest) const {
         return Loaded.GetHash(Path.c_str(), Dest.data(), 64);
     }
-
-    Plugin Loaded;
-    TempDir Dir;
 };
 
 TEST_F(WindowsPluginTest, FileHeldOpenForWritingIsRefused) {

@@ -1,3 +1,4 @@
+#include "PluginLibrary.h"
 #include "PluginLoader.h"
 
 #include <windows.h>
@@ -15,11 +16,6 @@ std::string LastErrorText() {
     return (Reason.empty() ? "error" : Reason) + " (" + std::to_string(Code) + ")";
 }
 
-template <typename Function>
-Function Lookup(HMODULE Library, const char* Name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(Library, Name)));
-}
-
 } // namespace
 
 std::string DefaultPluginPath() {
@@ -31,26 +27,16 @@ std::string DefaultPluginPath() {
     return (Dir.empty() ? "." : Dir) + "\\Korvex_GOST.dll";
 }
 
-bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error) {
+void* OpenLibrary(const std::string& Path, std::string& Error) {
     // A bare name would be searched for in the system's folders, not taken as the file named.
     const std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
     const HMODULE Library = LoadLibraryA(ByPath.c_str());
-    if (!Library) {
-        Error = LastErrorText();
-        return false;
-    }
-    Loaded.Library = Library;
-    Loaded.Init = Lookup<KorvexInitFunction>(Library, "Init");
-    Loaded.GetHash = Lookup<KorvexGetHashFunction>(Library, "GetHash");
-    if (!Loaded.Init || !Loaded.GetHash) {
-        Error = std::string("missing export ") + (Loaded.Init ? "GetHash" : "Init");
-        UnloadPlugin(Loaded);
-        return false;
-    }
-    return true;
+    if (!Library) Error = LastErrorText();
+    return Library;
 }
 
-void UnloadPlugin(Plugin& Loaded) {
-    if (Loaded.Library) FreeLibrary(static_cast<HMODULE>(Loaded.Library));
-    Loaded = {};
+void* FindSymbol(void* Library, const char* Name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(Library), Name));
 }
+
+void CloseLibrary(void* Library) { FreeLibrary(static_cast<HMODULE>(Library)); }

@@ -1,0 +1,27 @@
+#include "PluginLibrary.h"
+#include "PluginLoader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+std::string DefaultPluginPath() {
+    char Exe[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Exe, sizeof Exe - 1);
+    std::string Dir = Length > 0 ? std::string(Exe, std::size_t(Length)) : std::string(".");
+    Dir.erase(Dir.find_last_of('/') == std::string::npos ? 0 : Dir.find_last_of('/'));
+    return (Dir.empty() ? "." : Dir) + "/Korvex_GOST.so";
+}
+
+void* OpenLibrary(const std::string& Path, std::string& Error) {
+    // Without a slash dlopen would search the library path, not take the named file.
+    const std::string ByPath = Path.find('/') == std::string::npos ? "./" + Path : Path;
+    void* Library = dlopen(ByPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!Library) Error = dlerror();
+    return Library;
+}
+
+void* FindSymbol(void* Library, const char* Name) { return dlsym(Library, Name); }
+
+void CloseLibrary(void* Library) { dlclose(Library); }

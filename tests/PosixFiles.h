@@ -1,0 +1,21 @@
+#pragma once
+
+// Files that are not regular files, and descriptor counts, for the POSIX tests.
+
+#include "TempDir.h"
+
+#include <cstddef>
+#include <string>
+
+// A FIFO with no writer and a bound Unix socket in Dir, for as long as this lives.
+struct SpecialFiles {
+    std::string Fifo, Socket;
+    int SocketFd;
+
+    explicit SpecialFiles(const TempDir& Dir);
+    ~SpecialFiles();
+    SpecialFiles(const SpecialFiles&) = delete;
+    SpecialFiles& operator=(const SpecialFiles&) = delete;
+};
+
+std::size_t OpenDescriptors();
