@@ -1,5 +1,6 @@
 // The x86 paths: the keys and the mixing in SSE2, and the same again in AVX
-// encoding with BMI1 in the rounds, each chosen only when the CPU has it.
+// encoding (on x86-64 with BMI1 in the rounds), each chosen only when the CPU
+// has what it needs.
 
 #include "GostFast.h"
 
@@ -10,6 +11,7 @@
 
 namespace {
 
+#if defined(__x86_64__)
 // Bits 8-19 of a round's input in one instruction.
 struct ExtractBits {
     static std::uintptr_t Middle(std::uint32_t X) {
@@ -18,6 +20,12 @@ struct ExtractBits {
         return Field;
     }
 };
+using AvxFields = ExtractBits;
+#else
+// With only seven free registers, the one that would hold the control of the
+// bit extraction costs more than the extraction saves.
+using AvxFields = ShiftAndMask;
+#endif
 
 // A value as two vectors of eight 16-bit words: words 0-7 and 8-15.
 struct Halves {
@@ -180,14 +188,6 @@ bool CpuCanRunAvxPath() { return Cpu().Avx; }
 __attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
     CompressSimd<ShiftAndMask>(H, M);
 }
-
-#if defined(__x86_64__)
-using AvxFields = ExtractBits;
-#else
-// With only seven free registers, the one that holds the control of the bit
-// extraction costs more than the extraction saves.
-using AvxFields = ShiftAndMask;
-#endif
 
 __attribute__((target("avx"))) void GostCompressAvx(Word256& H, const Word256& M) { CompressSimd<AvxFields>(H, M); }
 
