@@ -172,8 +172,9 @@ void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, Comp
         return;
     }
     GostBlockUsing(Ctx, Ctx.Buffer, 256, Compress);
-    // The last block is held back even when whole, so it can pass through the buffer.
-    for (; j + 32 < Len; j += 32) GostBlockUsing(Ctx, Bytes + j, 256, Compress);
+    // The last block is held back even when whole, so it can pass through the
+    // buffer. Len - j cannot wrap, as j + 32 could for a Len near 2^32.
+    for (; Len - j > 32; j += 32) GostBlockUsing(Ctx, Bytes + j, 256, Compress);
     Ctx.BufferCount = Len - j;
     if (Ctx.BufferCount) std::memcpy(Ctx.Buffer, Bytes + j, Ctx.BufferCount);
 }
