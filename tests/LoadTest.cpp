@@ -8,25 +8,51 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <thread>
 #include <vector>
+
+// Live allocations through operator new, the plug-in's included: it is
+// loaded into this process, so its calls resolve to these.
+namespace {
+std::atomic<long> LiveAllocations{0};
+}
+
+void* operator new(std::size_t Size) {
+    if (void* Block = std::malloc(Size ? Size : 1)) {
+        ++LiveAllocations;
+        return Block;
+    }
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    void* Block = std::malloc(Size ? Size : 1);
+    if (Block) ++LiveAllocations;
+    return Block;
+}
+void* operator new[](std::size_t Size) { return operator new(Size); }
+void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept { return operator new(Size, Tag); }
+void operator delete(void* Block) noexcept {
+    if (!Block) return;
+    --LiveAllocations;
+    std::free(Block);
+}
+void operator delete(void* Block, std::size_t) noexcept { operator delete(Block); }
+void operator delete(void* Block, const std::nothrow_t&) noexcept { operator delete(Block); }
+void operator delete[](void* Block) noexcept { operator delete(Block); }
+void operator delete[](void* Block, std::size_t) noexcept { operator delete(Block); }
+void operator delete[](void* Block, const std::nothrow_t&) noexcept { operator delete(Block); }
 
 namespace {
 
 constexpr int Threads = 64;
 constexpr int CallsPerThread = 60;
 constexpr auto TimeLimit = std::chrono::seconds(10);
-
-std::size_t HeapInUse() {
-    const struct mallinfo2 Info = mallinfo2();
-    return Info.uordblks + Info.hblkhd;
-}
 
 TEST(Load, SixtyFourThreadsOverGoodAndBadFiles) {
     Plugin Loaded;
@@ -64,14 +90,14 @@ TEST(Load, SixtyFourThreadsOverGoodAndBadFiles) {
         return Made.load();
     };
 
-    // The first run leaves the allocator's per-thread arenas and caches in
-    // place; a second run like it must then find everything as it was.
+    // The first run leaves whatever the runtime keeps once for good; a second
+    // run like it must then find everything as it was.
     const std::size_t Descriptors = OpenDescriptors();
     const int First = Run(CallsPerThread);
-    const std::size_t Heap = HeapInUse();
+    const long Live = LiveAllocations;
     const int Second = Run(CallsPerThread);
     EXPECT_EQ(OpenDescriptors(), Descriptors) << "descriptors leaked";
-    EXPECT_LE(HeapInUse(), Heap + 64 * 1024) << "the heap grew";
+    EXPECT_EQ(LiveAllocations.load(), Live) << "allocations outlived the calls";
     EXPECT_GE(Second, Threads) << "hardly any calls made it before the time limit";
     std::printf("[ load     ] %d threads made %d GetHash calls\n", Threads, First + Second);
     UnloadPlugin(Loaded);
