@@ -37,8 +37,7 @@ TEST(LargeFile, SparseFilePastFourGibibytesHashesInFull) {
 
 // One call of 2^32 - 1 bytes after 8 already buffered: j + 32 would wrap
 // near the end and read past the data. A page that cannot be read follows the
-// bytes, so reading past them crashes; the digest must match the same bytes
-// fed in pieces.
+// bytes, so reading past them crashes.
 TEST(LargeBuffer, LargestLengthStopsAtItsEnd) {
     const std::size_t Length = 0xFFFFFFFF, Page = std::size_t(sysconf(_SC_PAGESIZE));
     const std::size_t Mapped = (Length + Page - 1) / Page * Page + Page;
@@ -46,17 +45,15 @@ TEST(LargeBuffer, LargestLengthStopsAtItsEnd) {
         mmap(nullptr, Mapped, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
     ASSERT_NE(Base, MAP_FAILED);
     ASSERT_EQ(mprotect(Base + Mapped - Page, Page, PROT_NONE), 0);
-    const std::uint8_t* Data = Base + Mapped - Page - Length; // ends where the guard page starts
+    const std::uint8_t* Zeros = Base + Mapped - Page - Length; // ends where the guard page starts
 
-    const auto Digest = [&](std::size_t Piece) {
-        GostContext Ctx;
-        GostReset(Ctx);
-        GostUpdate(Ctx, "12345678", 8);
-        for (std::size_t At = 0; At < Length; At += Piece)
-            GostUpdate(Ctx, Data + At, std::uint32_t(std::min(Piece, Length - At)));
-        return GostFinal(Ctx);
-    };
-    EXPECT_EQ(Digest(Length), Digest(std::size_t(1) << 20));
+    GostContext Ctx;
+    GostReset(Ctx);
+    GostUpdate(Ctx, "12345678", 8);
+    GostUpdate(Ctx, Zeros, std::uint32_t(Length));
+    const DigestText Text = GostFinal(Ctx);
+    // nettle's digest of the same bytes, computed once.
+    EXPECT_EQ(std::string(Text.begin(), Text.end()), "74a345a5ea1072879e18f8d19cfaad4dfc02c7b5f6bf534874f99e02480da320");
     munmap(Base, Mapped);
 }
 
