@@ -1,9 +1,11 @@
-// Hashes MIB mebibytes with one path of the engine, for counting its
-// instructions under callgrind: a figure that does not drift with the load
-// of the machine. Usage: gost-count PATH MIB
+// Hashes MIB mebibytes with one path of the engine and prints the digest and
+// the speed. Under callgrind it counts the path's instructions, a figure that
+// does not drift with the load of the machine; in other builds (the Windows
+// one under Wine) it times the path. Usage: gost-count PATH MIB
 
 #include "GostSteps.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +26,12 @@ int main(int Argc, char** Argv) {
     }
     std::vector<std::uint8_t> Buffer(std::size_t(std::atoi(Argv[2])) << 20);
     for (std::size_t i = 0; i < Buffer.size(); ++i) Buffer[i] = std::uint8_t(i * 2654435761u >> 13);
+    const auto Start = std::chrono::steady_clock::now();
     GostContext Ctx;
     GostReset(Ctx);
     GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(Buffer.size()), Chosen->Compress);
     const DigestText Text = GostFinalUsing(Ctx, Chosen->Compress);
-    std::printf("%.*s\n", int(Text.size()), Text.data());
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    std::printf("%.*s  %s path, %.1f MB/s\n", int(Text.size()), Text.data(), Chosen->Name,
+                Seconds > 0 ? double(Buffer.size()) / Seconds / 1e6 : 0.0);
 }
