@@ -57,7 +57,7 @@ bool HashFileRange(HashSession& Session, const std::string& Path, std::uint64_t 
     }
     const std::uint64_t Total = End - Start;
     std::uint64_t Done = 0;
-    std::uint8_t Buffer[ReadChunkSize];
+    alignas(64) std::uint8_t Buffer[ReadChunkSize];
     bool Complete = false;
     for (;;) {
         const std::int64_t Count = FileRead(File, Buffer, ReadChunkSize);
