@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t MemoryBytes = 64u << 20;
 constexpr std::size_t FileBytes = 256u << 20;
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 struct Contender {
     std::string Name;
