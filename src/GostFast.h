@@ -26,7 +26,6 @@ struct WideRoundTables {
     std::array<HighEntry, 4096> High;
 };
 
-constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
 // Rotation by which a high entry is stored.
 inline constexpr int HighRotation = sizeof(HighEntry) == 2 ? 1 : 0;
 

@@ -20,11 +20,12 @@ inline constexpr std::uint8_t Boxes[8][16] = {
     {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
 };
 
+constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
+
 // The round function is the xor of what each nibble contributes: its box
 // value in place, rotated left by 11.
 constexpr std::uint32_t NibbleContribution(int Nibble, std::uint32_t Value) {
-    const std::uint32_t Placed = std::uint32_t(Boxes[Nibble][Value & 15]) << (4 * Nibble);
-    return Placed << 11 | Placed >> 21;
+    return RotateLeft(std::uint32_t(Boxes[Nibble][Value & 15]) << (4 * Nibble), 11);
 }
 
 // The round function over several consecutive nibbles, indexed by their bits.
