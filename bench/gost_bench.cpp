@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,14 +55,19 @@ void Report(const char* Title, const std::vector<Contender>& Group) {
 
 volatile unsigned Sink;
 
-std::string NettleOver(std::size_t Bytes, const std::function<std::size_t(gosthash94_ctx&)>& Feed) {
+// A figure over fewer bytes than claimed would mean nothing.
+void Incomplete(const char* What) {
+    std::fprintf(stderr, "gost-bench: %s did not take the whole input\n", What);
+    std::exit(2);
+}
+
+void NettleOver(std::size_t Bytes, const std::function<std::size_t(gosthash94_ctx&)>& Feed) {
     gosthash94_ctx Ctx;
     gosthash94_init(&Ctx);
-    if (Feed(Ctx) != Bytes) return "short";
+    if (Feed(Ctx) != Bytes) Incomplete("nettle");
     std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
     gosthash94_digest(&Ctx, sizeof Digest, Digest);
     Sink = Sink + Digest[0];
-    return {};
 }
 
 } // namespace
@@ -105,7 +111,8 @@ int main(int Argc, char** Argv) {
     std::vector<Contender> File = {
         {"plug-in GetHash", FileBytes, [&] {
              char Dest[65];
-             Sink = Sink + unsigned(Loaded.GetHash(FileName, Dest, 64));
+             if (Loaded.GetHash(FileName, Dest, 64) != 64) Incomplete("GetHash");
+             Sink = Sink + unsigned(Dest[0]);
          }},
         {"nettle gosthash94, 4096-byte reads", FileBytes, [&] {
              NettleOver(FileBytes, [&](gosthash94_ctx& Ctx) {
