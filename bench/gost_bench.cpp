@@ -73,13 +73,16 @@ void NettleOver(std::size_t Bytes, const std::function<std::size_t(gosthash94_ct
 } // namespace
 
 int main(int Argc, char** Argv) {
-    // The plug-in beside the benchmark, as korvex-host finds it, or the one named.
-    const std::string PluginPath = Argc > 1 ? Argv[1] : DefaultPluginPath();
-    Plugin Loaded;
-    std::string Error;
-    if (!LoadPlugin(PluginPath, Loaded, Error)) {
-        std::fprintf(stderr, "gost-bench: cannot load %s: %s\n", PluginPath.c_str(), Error.c_str());
-        return 2;
+    // The plug-in beside the benchmark, as korvex-host finds it, or each one named, side by side.
+    std::vector<std::string> PluginPaths(Argv + 1, Argv + Argc);
+    if (PluginPaths.empty()) PluginPaths.push_back(DefaultPluginPath());
+    std::vector<Plugin> Loaded(PluginPaths.size());
+    for (std::size_t i = 0; i < PluginPaths.size(); ++i) {
+        std::string Error;
+        if (!LoadPlugin(PluginPaths[i], Loaded[i], Error)) {
+            std::fprintf(stderr, "gost-bench: cannot load %s: %s\n", PluginPaths[i].c_str(), Error.c_str());
+            return 2;
+        }
     }
 
     std::vector<std::uint8_t> Buffer(FileBytes);
@@ -108,12 +111,16 @@ int main(int Argc, char** Argv) {
                           });
                       }});
 
-    std::vector<Contender> File = {
-        {"plug-in GetHash", FileBytes, [&] {
-             char Dest[65];
-             if (Loaded.GetHash(FileName, Dest, 64) != 64) Incomplete("GetHash");
-             Sink = Sink + unsigned(Dest[0]);
-         }},
+    std::vector<Contender> File;
+    for (std::size_t i = 0; i < Loaded.size(); ++i) {
+        const std::string Name = PluginPaths.size() > 1 ? PluginPaths[i].substr(PluginPaths[i].rfind('/') + 1) : "";
+        File.push_back({"plug-in GetHash " + Name, FileBytes, [&, i] {
+                            char Dest[65];
+                            if (Loaded[i].GetHash(FileName, Dest, 64) != 64) Incomplete("GetHash");
+                            Sink = Sink + unsigned(Dest[0]);
+                        }});
+    }
+    File.push_back(
         {"nettle gosthash94, 4096-byte reads", FileBytes, [&] {
              NettleOver(FileBytes, [&](gosthash94_ctx& Ctx) {
                  const int In = open(FileName, O_RDONLY);
@@ -124,20 +131,21 @@ int main(int Argc, char** Argv) {
                  close(In);
                  return Total;
              });
-         }},
-    };
+         }});
 
     for (int Round = 0; Round < Rounds; ++Round) {
         for (auto& C : Memory) Measure(C);
         for (auto& C : File) Measure(C);
     }
     unlink(FileName);
-    UnloadPlugin(Loaded);
+    for (Plugin& Each : Loaded) UnloadPlugin(Each);
 
     std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
     Report("In memory, 64 MiB, one thread:", Memory);
     Report("A 256 MiB file in the page cache, through the plug-in:", File);
     const Contender& Fastest = Memory[Paths.Count - 1];
-    std::printf("\nplug-in on a file against the engine in memory: %.2f\n",
-                File.front().MegabytesPerSecond() / Fastest.MegabytesPerSecond());
+    std::printf("\n");
+    for (std::size_t i = 0; i < Loaded.size(); ++i)
+        std::printf("%s on a file against the engine in memory: %.2f\n", File[i].Name.c_str(),
+                    File[i].MegabytesPerSecond() / Fastest.MegabytesPerSecond());
 }

@@ -1,14 +1,53 @@
 #include "CryptoAPI.h"
 
-#include "FileIO.h"
-
-#include <new>
+#include <cstdlib>
 
 namespace {
 
+// malloc rather than new: nothing on the plug-in's path may throw, and the
+// non-throwing new of the C++ runtime is built on the throwing one.
 void HashRelease(HashSession& Session) {
-    delete Session.Context;
+    std::free(Session.Context);
     Session.Context = nullptr;
+}
+
+constexpr std::size_t CacheLine = 64;
+
+// The read buffer, aligned to a cache line.
+struct ReadBuffer {
+    void* Block;
+    std::uint8_t* Bytes;
+};
+
+ReadBuffer TakeReadBuffer() {
+    void* Block = std::malloc(ReadChunkSize + CacheLine - 1);
+    const auto Address = reinterpret_cast<std::uintptr_t>(Block);
+    const auto Aligned = (Address + CacheLine - 1) / CacheLine * CacheLine;
+    return {Block, Block ? reinterpret_cast<std::uint8_t*>(Aligned) : nullptr};
+}
+
+// Feeds the range from an open file; the caller closes it.
+bool FeedRange(HashSession& Session, FileHandle File, std::uint64_t Start, std::uint64_t End) {
+    if (!FileSeek(File, Start)) return false;
+    const ReadBuffer Buffer = TakeReadBuffer();
+    if (!Buffer.Block) return false;
+    const std::uint64_t Total = End - Start;
+    std::uint64_t Done = 0;
+    bool Complete = false;
+    for (;;) {
+        const std::int64_t Count = FileRead(File, Buffer.Bytes, ReadChunkSize);
+        // No bytes before the range is complete fails.
+        if (Count <= 0) break;
+        if (Done + std::uint64_t(Count) >= Total) {
+            HashFeed(&Session, Buffer.Bytes, std::uint32_t(Total - Done));
+            Complete = true;
+            break;
+        }
+        HashFeed(&Session, Buffer.Bytes, std::uint32_t(Count));
+        Done += std::uint64_t(Count);
+    }
+    std::free(Buffer.Block);
+    return Complete;
 }
 
 } // namespace
@@ -17,7 +56,7 @@ std::int32_t HashStart(HashSession* Session, std::int32_t Alg) {
     if (!Session) return HashNoSession;
     Session->AlgId = Alg;
     if (Alg != AlgGost) return HashBadAlgorithm;
-    Session->Context = new (std::nothrow) GostContext;
+    Session->Context = static_cast<GostContext*>(std::malloc(sizeof(GostContext)));
     if (!Session->Context) return HashNoContext;
     GostReset(*Session->Context);
     return HashOk;
@@ -40,48 +79,37 @@ std::int32_t HashFinish(HashSession* Session, DigestText& Text) {
     return HashOk;
 }
 
-std::int64_t QueryFileSize(const std::string& Path) {
+std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity) {
     const FileHandle File = FileOpen(Path);
     if (File == NoFile) return -1;
-    const std::int64_t Size = FileSize(File);
+    const std::int64_t Size = FileIdentify(File, Identity) ? FileSize(File) : -1;
     FileClose(File);
     return Size;
 }
 
-bool HashFileRange(HashSession& Session, const std::string& Path, std::uint64_t Start, std::uint64_t End) {
+bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Start,
+                   std::uint64_t End) {
+    // A size of 0 says nothing of what a read brings: files under /proc
+    // report 0 and have content, and an empty file may have grown since.
+    if (End <= Start) return false;
     const FileHandle File = FileOpen(Path);
     if (File == NoFile) return false;
-    if (!FileSeek(File, Start)) {
-        FileClose(File);
-        return false;
-    }
-    const std::uint64_t Total = End - Start;
-    std::uint64_t Done = 0;
-    alignas(64) std::uint8_t Buffer[ReadChunkSize];
-    bool Complete = false;
-    for (;;) {
-        const std::int64_t Count = FileRead(File, Buffer, ReadChunkSize);
-        // No bytes before the range is complete fails, even for an empty range.
-        if (Count <= 0) break;
-        if (Done + std::uint64_t(Count) >= Total) {
-            HashFeed(&Session, Buffer, std::uint32_t(Total - Done));
-            Complete = true;
-            break;
-        }
-        HashFeed(&Session, Buffer, std::uint32_t(Count));
-        Done += std::uint64_t(Count);
-    }
+    // A file renamed over the path since its size was taken is another file:
+    // a prefix of it would be the digest of no version of either.
+    FileIdentity Opened;
+    const bool Complete = FileIdentify(File, Opened) && Opened == Identity && FeedRange(Session, File, Start, End);
     FileClose(File);
     return Complete;
 }
 
-std::int32_t HashFile(std::int32_t Alg, const std::string& Path, DigestText& Text) {
+std::int32_t HashFile(std::int32_t Alg, const char* Path, DigestText& Text) {
     HashSession Session{};
-    const std::int64_t Size = QueryFileSize(Path);
+    FileIdentity Identity;
+    const std::int64_t Size = QueryFileSize(Path, Identity);
     if (Size < 0) return HashOpenFailed;
     const std::int32_t Code = HashStart(&Session, Alg);
     if (Code != HashOk) return Code;
-    if (!HashFileRange(Session, Path, 0, std::uint64_t(Size))) {
+    if (!HashFileRange(Session, Path, Identity, 0, std::uint64_t(Size))) {
         HashRelease(Session);
         return HashReadFailed;
     }

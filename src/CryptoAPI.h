@@ -2,10 +2,10 @@
 
 // Algorithm-tagged hash sessions and the driver that hashes a whole file.
 
+#include "FileIO.h"
 #include "Gost.h"
 
 #include <cstdint>
-#include <string>
 
 inline constexpr std::int32_t AlgGost = 263;
 
@@ -26,13 +26,18 @@ std::int32_t HashFeed(HashSession* Session, const void* Data, std::uint32_t Len)
 // Text is written only on success; the context is released then.
 std::int32_t HashFinish(HashSession* Session, DigestText& Text);
 
-inline constexpr std::uint32_t ReadChunkSize = 4096;
+// Read in large pieces: one system call per 4096 bytes costs the engine a
+// tenth of its speed. The buffer is taken from the heap once per file.
+inline constexpr std::uint32_t ReadChunkSize = 64 * 1024;
 
-// The file's size, or -1 when it cannot be opened or measured.
-std::int64_t QueryFileSize(const std::string& Path);
+// The file's size, or -1 when it cannot be opened or measured; Identity
+// receives which file was measured.
+std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity);
 // Feeds bytes Start (inclusive) to End (exclusive) of the file into the open
-// session; true only when the whole range went in.
-bool HashFileRange(HashSession& Session, const std::string& Path, std::uint64_t Start, std::uint64_t End);
+// session; true only when the whole range went in, from the file that
+// Identity names. An empty range fails.
+bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Start,
+                   std::uint64_t End);
 // Text receives the digest of the file's first Size bytes, Size taken at the
 // start, and is left alone on failure.
-std::int32_t HashFile(std::int32_t Alg, const std::string& Path, DigestText& Text);
+std::int32_t HashFile(std::int32_t Alg, const char* Path, DigestText& Text);

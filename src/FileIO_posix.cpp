@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileHandle FileOpen(const std::string& Path) {
-    // Non-blocking, so that a FIFO with no writer cannot hang the open.
-    const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (Fd < 0) return NoFile;
+FileHandle FileOpen(const char* Path) {
+    // Even an open that is refused afterwards would release a FIFO's waiting
+    // writer, so the type is taken first, and only regular files are opened.
     struct stat Info;
+    if (stat(Path, &Info) != 0 || !S_ISREG(Info.st_mode)) return NoFile;
+    // Non-blocking, and checked again, in case the path changed in between.
+    const int Fd = open(Path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0) return NoFile;
     if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
         close(Fd);
         return NoFile;
@@ -21,6 +24,13 @@ std::int64_t FileSize(FileHandle File) {
     struct stat Info;
     if (fstat(int(File), &Info) != 0) return -1;
     return Info.st_size;
+}
+
+bool FileIdentify(FileHandle File, FileIdentity& Identity) {
+    struct stat Info;
+    if (fstat(int(File), &Info) != 0) return false;
+    Identity = {std::uint64_t(Info.st_dev), std::uint64_t(Info.st_ino)};
+    return true;
 }
 
 bool FileSeek(FileHandle File, std::uint64_t Offset) {

@@ -2,15 +2,105 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace {
 
 HANDLE AsHandle(FileHandle File) { return reinterpret_cast<HANDLE>(File); }
 
+bool IsSeparator(char C) { return C == '\\' || C == '/'; }
+
+// \\.\ names a device (a pipe, a port, a volume), never a file.
+bool InDeviceNamespace(const char* Path) {
+    return IsSeparator(Path[0]) && IsSeparator(Path[1]) && Path[2] == '.' && IsSeparator(Path[3]);
+}
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices in every folder,
+// in any case and with any extension.
+bool NamesReservedDevice(const char* Path) {
+    const char* Name = Path;
+    for (const char* At = Path; *At; ++At)
+        if (IsSeparator(*At)) Name = At + 1;
+    if (Name == Path && Path[0] && Path[1] == ':') Name = Path + 2; // C:NUL
+    char Base[4];
+    std::size_t Length = 0;
+    for (; Name[Length] && Name[Length] != '.'; ++Length) {
+        if (Length == sizeof Base) return false;
+        const char C = Name[Length];
+        Base[Length] = C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
+    }
+    // "NUL .txt" is NUL as well.
+    while (Length > 0 && Base[Length - 1] == ' ') --Length;
+    const std::string_view Stem(Base, Length);
+    if (Stem == "CON" || Stem == "PRN" || Stem == "AUX" || Stem == "NUL") return true;
+    return Length == 4 && (Stem.substr(0, 3) == "COM" || Stem.substr(0, 3) == "LPT") && Base[3] >= '1' &&
+           Base[3] <= '9';
+}
+
+HANDLE OpenForReading(const char* Path) {
+    // Sharing read only: a file that someone holds open for writing does not open.
+    return CreateFileA(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The ANSI functions stop at MAX_PATH characters, even with a prefix.
+bool FullFormIsShort(const char* Path) {
+    char Full[MAX_PATH];
+    const DWORD Length = GetFullPathNameA(Path, MAX_PATH, Full, nullptr);
+    return Length > 0 && Length < MAX_PATH;
+}
+
+// The prefix that lifts the MAX_PATH limit from a full path, and how many
+// of the path's own leading characters it replaces.
+struct LongPrefix {
+    std::wstring_view Text;
+    std::size_t Replaces;
+};
+
+LongPrefix LongPrefixFor(std::wstring_view Full) {
+    if (Full.starts_with(L"\\\\?\\")) return {L"", 0};
+    if (Full.starts_with(L"\\\\")) return {L"\\\\?\\UNC\\", 2}; // \\server\share
+    return {L"\\\\?\\", 0};
+}
+
+// Opens through the wide API: the path converted from the file APIs' code
+// page, made absolute and prefixed.
+HANDLE OpenLongPath(const char* Path) {
+    const UINT CodePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int WideLength = MultiByteToWideChar(CodePage, 0, Path, -1, nullptr, 0);
+    if (WideLength <= 0) return INVALID_HANDLE_VALUE;
+    // Both texts on the heap: a long path would not fit a small thread stack.
+    auto* Wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * std::size_t(WideLength)));
+    if (!Wide) return INVALID_HANDLE_VALUE;
+    const DWORD FullRoom = MultiByteToWideChar(CodePage, 0, Path, -1, Wide, WideLength) > 0
+                               ? GetFullPathNameW(Wide, 0, nullptr, nullptr)
+                               : 0;
+    constexpr std::size_t PrefixRoom = 8;
+    auto* Prefixed =
+        FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
+    HANDLE File = INVALID_HANDLE_VALUE;
+    if (Prefixed) {
+        wchar_t* Full = Prefixed + PrefixRoom;
+        const DWORD FullLength = GetFullPathNameW(Wide, FullRoom, Full, nullptr);
+        if (FullLength > 0 && FullLength < FullRoom) {
+            const LongPrefix Prefix = LongPrefixFor({Full, FullLength});
+            wchar_t* Name = Full + Prefix.Replaces - Prefix.Text.size();
+            Prefix.Text.copy(Name, Prefix.Text.size());
+            File = CreateFileW(Name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        }
+    }
+    std::free(Prefixed);
+    std::free(Wide);
+    return File;
+}
+
 } // namespace
 
-FileHandle FileOpen(const std::string& Path) {
-    // Sharing read only: a file that someone holds open for writing does not open.
-    const HANDLE File = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+FileHandle FileOpen(const char* Path) {
+    // Opening a device only to refuse it has effects of its own: a pipe's
+    // server is connected, a serial port's lines may change.
+    if (InDeviceNamespace(Path) || NamesReservedDevice(Path)) return NoFile;
+    const HANDLE File = FullFormIsShort(Path) ? OpenForReading(Path) : OpenLongPath(Path);
     if (File == INVALID_HANDLE_VALUE) return NoFile;
     // Consoles, pipes and serial ports could block a read.
     if (GetFileType(File) != FILE_TYPE_DISK) {
@@ -24,6 +114,13 @@ std::int64_t FileSize(FileHandle File) {
     LARGE_INTEGER Size;
     if (!GetFileSizeEx(AsHandle(File), &Size)) return -1;
     return Size.QuadPart;
+}
+
+bool FileIdentify(FileHandle File, FileIdentity& Identity) {
+    BY_HANDLE_FILE_INFORMATION Info;
+    if (!GetFileInformationByHandle(AsHandle(File), &Info)) return false;
+    Identity = {Info.dwVolumeSerialNumber, std::uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow};
+    return true;
 }
 
 bool FileSeek(FileHandle File, std::uint64_t Offset) {

@@ -122,7 +122,10 @@ void GostCompress(Word256& H, const Word256& M) {
     H = MixPsi(H, M, S);
 }
 
-void GostReset(GostContext& Ctx) { std::memset(&Ctx, 0, sizeof Ctx); }
+void GostReset(GostContext& Ctx) {
+    std::memset(&Ctx, 0, sizeof Ctx);
+    Ctx.Step = ActiveCompress();
+}
 
 void AddBits(Word256& Length, std::uint32_t Bits) {
     Length[0] += Bits;
@@ -196,11 +199,11 @@ DigestText GostFinalUsing(GostContext& Ctx, CompressFunction Compress) {
 }
 
 void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) {
-    GostBlockUsing(Ctx, Block, Bits, ActiveCompress());
+    GostBlockUsing(Ctx, Block, Bits, Ctx.Step);
 }
 
 void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) {
-    GostUpdateUsing(Ctx, Data, Len, ActiveCompress());
+    GostUpdateUsing(Ctx, Data, Len, Ctx.Step);
 }
 
-DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, ActiveCompress()); }
+DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Step); }

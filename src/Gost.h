@@ -13,12 +13,16 @@ using Word256 = std::array<std::uint32_t, 8>;
 inline constexpr std::size_t DigestTextLength = 64;
 using DigestText = std::array<char, DigestTextLength>;
 
+// A step function: H := step(H, M). Every code path has the same results.
+using GostStepFunction = void (*)(std::array<std::uint32_t, 8>& H, const std::array<std::uint32_t, 8>& M);
+
 struct GostContext {
     Word256 Sum;               // control sum of the absorbed blocks, mod 2^256
     Word256 State;             // chaining value
     Word256 Length;            // message bits absorbed so far
     std::uint8_t Buffer[32];   // bytes not yet absorbed
     std::uint32_t BufferCount; // 0 to 32: a full buffer may wait for the next call
+    GostStepFunction Step;     // the fastest path this CPU runs, chosen at the reset
 };
 
 // The eight substitution boxes folded with the rotation by 11, one table per

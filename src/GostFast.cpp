@@ -26,20 +26,18 @@ void GostCompressInterleaved(Word256& H, const Word256& M) {
 CompressPaths AvailableCompressPaths() {
     CompressPaths Available = {{{"reference", GostCompress}, {"interleaved", GostCompressInterleaved}}, 2};
 #if defined(GOST_HAVE_X86_PATHS)
-    if (CpuHasSse2()) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
+    const X86PathSupport Cpu = ReadX86PathSupport();
+    if (Cpu.Sse2) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
 #if defined(__x86_64__)
-    if (CpuCanRunAvxPath()) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvx};
+    if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvx};
 #else
-    if (CpuCanRunAvxPath()) Available.Paths[Available.Count++] = {"avx", GostCompressAvx};
+    if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx", GostCompressAvx};
 #endif
 #endif
     return Available;
 }
 
 CompressFunction ActiveCompress() {
-    static const CompressFunction Chosen = [] {
-        const CompressPaths Available = AvailableCompressPaths();
-        return Available.Paths[Available.Count - 1].Compress;
-    }();
-    return Chosen;
+    const CompressPaths Available = AvailableCompressPaths();
+    return Available.Paths[Available.Count - 1].Compress;
 }

@@ -171,19 +171,16 @@ CpuFeatures ReadCpuFeatures() {
     return Features;
 }
 
-const CpuFeatures& Cpu() {
-    static const CpuFeatures Features = ReadCpuFeatures();
-    return Features;
-}
-
 } // namespace
 
-bool CpuHasSse2() { return Cpu().Sse2; }
+X86PathSupport ReadX86PathSupport() {
+    const CpuFeatures Cpu = ReadCpuFeatures();
 #if defined(__x86_64__)
-bool CpuCanRunAvxPath() { return Cpu().Avx && Cpu().Bmi1; }
+    return {Cpu.Sse2, Cpu.Avx && Cpu.Bmi1};
 #else
-bool CpuCanRunAvxPath() { return Cpu().Avx; }
+    return {Cpu.Sse2, Cpu.Avx};
 #endif
+}
 
 __attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
     CompressSimd<ShiftAndMask>(H, M);

@@ -61,15 +61,18 @@ void GenerateKeys(const Word256& H, const Word256& M, StepKeys& Keys);
 // The mixing of the step: psi^61(H xor psi(M xor psi^12(S))).
 Word256 MixPsi(const Word256& H, const Word256& M, const Word256& S);
 
-using CompressFunction = void (*)(Word256& H, const Word256& M);
+using CompressFunction = GostStepFunction;
 
 // The four quarter encryptions in flight at once, with wider round tables.
 void GostCompressInterleaved(Word256& H, const Word256& M);
 
 #if defined(__i386__) || defined(__x86_64__)
 #define GOST_HAVE_X86_PATHS 1
-bool CpuHasSse2();
-bool CpuCanRunAvxPath();
+struct X86PathSupport {
+    bool Sse2, AvxPath;
+};
+// Asks the CPU each time: the engine keeps no state of its own.
+X86PathSupport ReadX86PathSupport();
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostCompressSse2(Word256& H, const Word256& M);
 // The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
@@ -88,7 +91,7 @@ struct CompressPaths {
 
 // Every path this CPU can run, the reference first.
 CompressPaths AvailableCompressPaths();
-// The fastest of them, chosen once.
+// The fastest of them; each context takes it once, at its reset.
 CompressFunction ActiveCompress();
 
 // The context operations with an explicit path, so that each path can be tested.

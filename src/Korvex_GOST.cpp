@@ -23,14 +23,11 @@ extern "C" std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexce
     return std::int32_t(DigestTextLength);
 }
 
+// The path is read in place, not copied: nothing on the way allocates but
+// the context and the read buffer, and neither can throw.
 extern "C" std::int32_t KORVEX_CALL GetHash(const char* FileName, char* Dest, std::int32_t MaxLen) noexcept {
     if (!Dest || !FileName) return 0;
-    try {
-        DigestText Text;
-        if (HashFile(AlgGost, std::string(FileName), Text) != HashOk) return 0;
-        return BoundedCopy(Dest, MaxLen, std::string_view(Text.data(), Text.size()));
-    } catch (...) {
-        // Out of memory for the path copy: nothing may unwind into the host.
-        return 0;
-    }
+    DigestText Text;
+    if (HashFile(AlgGost, FileName, Text) != HashOk) return 0;
+    return BoundedCopy(Dest, MaxLen, std::string_view(Text.data(), Text.size()));
 }

@@ -63,17 +63,21 @@ TEST(HashSession, WrongIdentifierOnAnOpenContext) {
     EXPECT_EQ(HashFinish(&Session, Text), HashOk);
 }
 
-std::int32_t HashCode(const std::string& Path, DigestText& Text) { return HashFile(AlgGost, Path, Text); }
+std::int32_t HashCode(const std::string& Path, DigestText& Text) { return HashFile(AlgGost, Path.c_str(), Text); }
 
 TEST(HashFile, DigestsFilesAcrossReadChunks) {
     TempDir Dir;
-    for (std::size_t Size : {1u, 31u, 32u, 33u, 4095u, 4096u, 4097u, 8192u, 100000u}) {
+    for (std::size_t Size : {std::size_t(1), std::size_t(31), std::size_t(32), std::size_t(33), std::size_t(4096),
+                             std::size_t(ReadChunkSize - 1), std::size_t(ReadChunkSize), std::size_t(ReadChunkSize + 1),
+                             std::size_t(2 * ReadChunkSize), std::size_t(3 * ReadChunkSize + 100000)}) {
         const auto Bytes = PseudoRandomBytes(Size, std::uint32_t(Size));
         DigestText Text = Untouched;
         ASSERT_EQ(HashCode(Dir.Write("f", AsText(Bytes)), Text), HashOk) << Size;
         EXPECT_EQ(AsString(Text), NettleDigest(AsText(Bytes))) << Size;
     }
 }
+
+static_assert(ReadChunkSize == 65536, "FileVectors lie around the read size");
 
 TEST(HashFile, FixedFileVectorsAgreeWithNettle) {
     for (const auto& Vector : FileVectors) {
@@ -110,8 +114,8 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
 TEST(HashFile, RejectsOtherAlgorithmsAfterTakingTheSize) {
     TempDir Dir;
     DigestText Text = Untouched;
-    EXPECT_EQ(HashFile(AlgGost + 1, Dir.Write("f", "data"), Text), HashBadAlgorithm);
-    EXPECT_EQ(HashFile(AlgGost + 1, Dir.Join("missing"), Text), HashOpenFailed);
+    EXPECT_EQ(HashFile(AlgGost + 1, Dir.Write("f", "data").c_str(), Text), HashBadAlgorithm);
+    EXPECT_EQ(HashFile(AlgGost + 1, Dir.Join("missing").c_str(), Text), HashOpenFailed);
     EXPECT_EQ(Text, Untouched);
 }
 

@@ -14,7 +14,7 @@ struct RaceCase {
 };
 
 TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
-    const std::string Data(10000, 'x');
+    const std::string Data(2 * ReadChunkSize + 1808, 'x');
     const std::string Other = std::string(5000, 'y') + std::string(6000, 'z');
     const RaceCase Cases[] = {
         {"unchanged", {Data, Data}, HashOk, Data},
@@ -22,13 +22,15 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
         {"missing", {std::nullopt, Data}, HashOpenFailed, ""},
         {"size query fails", {Data, Data, -1, 0xFFFFFFFF, true}, HashOpenFailed, ""},
         {"empty", {"", ""}, HashReadFailed, ""},
-        {"shorter at read time", {Data, Data.substr(0, 9999)}, HashReadFailed, ""},
+        {"shorter at read time", {Data, Data.substr(0, Data.size() - 1)}, HashReadFailed, ""},
         {"longer at read time", {Data, Data + "more"}, HashOk, Data},
-        {"empty at size time, data at read time", {"", Data}, HashOk, ""},
+        {"empty at size time, data at read time", {"", Data}, HashReadFailed, ""},
         {"deleted before the second open", {Data, std::nullopt}, HashReadFailed, ""},
-        {"replaced by a longer file", {Data.substr(0, 5000), Other}, HashOk, Other.substr(0, 5000)},
-        {"replaced by a shorter file", {Data, Other.substr(0, 4000)}, HashReadFailed, ""},
-        {"a read fails part-way", {Data, Data, 8192}, HashReadFailed, ""},
+        {"replaced by a longer file", {Data.substr(0, 5000), Other, -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
+        {"replaced by a shorter file", {Data, Other.substr(0, 4000), -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
+        {"replaced by a file of the same bytes", {Data, Data, -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
+        {"replaced, then its size query fails", {Data, Data, -1, 0xFFFFFFFF, true, false, true}, HashOpenFailed, ""},
+        {"a read fails part-way", {Data, Data, ReadChunkSize}, HashReadFailed, ""},
         {"a read fails at once", {Data, Data, 0}, HashReadFailed, ""},
         {"positioning fails", {Data, Data, -1, 0xFFFFFFFF, false, true}, HashReadFailed, ""},
     };

@@ -18,7 +18,9 @@ TEST(CompressPaths, ThisCpuRunsEveryPathItWasBuiltWith) {
     Expected.insert(Expected.end(), {"sse2", "avx"});
 #endif
     EXPECT_EQ(Names, Expected) << "a path was not built, or this CPU lacks its features";
-    EXPECT_EQ(ActiveCompress(), PathsOfThisCpu().back().Compress) << "the fastest path is not the one in use";
+    GostContext Ctx;
+    GostReset(Ctx);
+    EXPECT_EQ(Ctx.Step, PathsOfThisCpu().back().Compress) << "the fastest path is not the one in use";
 }
 
 class GostPaths : public CompressPathTest {};

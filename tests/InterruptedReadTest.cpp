@@ -41,24 +41,24 @@ namespace {
 
 TEST(InterruptedReads, RetriedUntilTheDataComes) {
     TempDir Dir;
-    const auto Bytes = PseudoRandomBytes(10000, 5);
+    const auto Bytes = PseudoRandomBytes(2 * ReadChunkSize + 1808, 5);
     const std::string Path = Dir.Write("f", AsText(Bytes));
-    // Three reads in all (4096, 4096 and 1808 bytes), each after interruptions.
+    // Three reads in all (two whole pieces and 1808 bytes), each after interruptions.
     Script = "iiipipip";
     DigestText Text;
-    ASSERT_EQ(HashFile(AlgGost, Path, Text), HashOk);
+    ASSERT_EQ(HashFile(AlgGost, Path.c_str(), Text), HashOk);
     EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(AsText(Bytes)));
     EXPECT_STREQ(Script.load(), "") << "the reads did not meet every interruption";
 }
 
 TEST(InterruptedReads, AFailedReadFailsTheFile) {
     TempDir Dir;
-    const std::string Path = Dir.Write("f", std::string(10000, 'x'));
+    const std::string Path = Dir.Write("f", std::string(2 * ReadChunkSize + 1808, 'x'));
     for (const char* Failing : {"f", "pf", "ipif"}) {
         Script = Failing;
         DigestText Text;
         Text.fill('#');
-        EXPECT_EQ(HashFile(AlgGost, Path, Text), HashReadFailed) << Failing;
+        EXPECT_EQ(HashFile(AlgGost, Path.c_str(), Text), HashReadFailed) << Failing;
         EXPECT_EQ(Text[0], '#') << Failing;
     }
     Script = "";

@@ -17,6 +17,7 @@ struct Entry {
 
 struct OpenFile {
     const ScriptedFile* Script;
+    bool IsFirstOpen;
     std::string Contents;
     std::uint64_t Position = 0;
     std::uint64_t Delivered = 0;
@@ -52,15 +53,16 @@ int OpenScriptedHandles() {
     return int(TheWorld().Handles.size());
 }
 
-FileHandle FileOpen(const std::string& Path) {
+FileHandle FileOpen(const char* Path) {
     World& W = TheWorld();
     std::lock_guard Guard(W.Lock);
     const auto Found = W.Files.find(Path);
     if (Found == W.Files.end()) return NoFile;
     Entry& E = Found->second;
-    const auto& Contents = E.Opens++ == 0 ? E.Script.AtSizeQuery : E.Script.AtRead;
+    const bool IsFirstOpen = E.Opens++ == 0;
+    const auto& Contents = IsFirstOpen ? E.Script.AtSizeQuery : E.Script.AtRead;
     if (!Contents) return NoFile;
-    W.Handles[W.Next] = OpenFile{&E.Script, *Contents};
+    W.Handles[W.Next] = OpenFile{&E.Script, IsFirstOpen, *Contents};
     return W.Next++;
 }
 
@@ -68,6 +70,13 @@ std::int64_t FileSize(FileHandle File) {
     std::lock_guard Guard(TheWorld().Lock);
     const OpenFile& F = TheWorld().Handles.at(File);
     return F.Script->SizeFails ? -1 : std::int64_t(F.Contents.size());
+}
+
+bool FileIdentify(FileHandle File, FileIdentity& Identity) {
+    std::lock_guard Guard(TheWorld().Lock);
+    const OpenFile& F = TheWorld().Handles.at(File);
+    Identity = {1, F.Script->Replaced && !F.IsFirstOpen ? 2u : 1u};
+    return true;
 }
 
 bool FileSeek(FileHandle File, std::uint64_t Offset) {

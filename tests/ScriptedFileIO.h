@@ -15,6 +15,7 @@ struct ScriptedFile {
     std::uint32_t MostPerRead = 0xFFFFFFFF;   // reads deliver at most this many bytes
     bool SizeFails = false;
     bool SeekFails = false;
+    bool Replaced = false;                    // later opens see another file than the first
 };
 
 void ScriptFile(const std::string& Path, const ScriptedFile& File);

@@ -3,13 +3,22 @@
 set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 add_plugin_test(windows_plugin_tests WindowsPluginTest.cpp)
-foreach(test plugin_tests windows_plugin_tests engine_path_tests)
+target_compile_definitions(windows_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
+                                                        KORVEX_DESCRIPTION="${KORVEX_DESCRIPTION}")
+target_link_libraries(windows_plugin_tests PRIVATE version)
+add_plugin_test(windows_guest_tests WindowsGuestTest.cpp)
+target_link_libraries(windows_guest_tests PRIVATE psapi)
+foreach(test plugin_tests windows_plugin_tests windows_guest_tests engine_path_tests)
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
 
 add_test(NAME dll_exports
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh $<TARGET_FILE:Korvex_GOST>)
+# Two builds in other folders give the same bytes as this one.
+add_test(NAME dll_reproducible
+         COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-dll --compare $<TARGET_FILE:Korvex_GOST>)
+set_tests_properties(dll_reproducible PROPERTIES TIMEOUT 600)
 
 set(KORVEX_NATIVE_HOST "" CACHE FILEPATH "The native korvex-host, whose output the Windows host must match")
 if(KORVEX_NATIVE_HOST)

@@ -1,0 +1,199 @@
+// The DLL as a guest in a host's process: loaded and freed again and again,
+// called from short-lived threads with small stacks and on every stack
+// alignment a caller may give, and with long and non-ASCII paths.
+
+#include "PluginLoader.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Calls Function (stdcall) with Count 32-bit arguments, ESP being Offset
+// modulo 16 at the call. Callers built by other compilers keep only 4-byte
+// alignment.
+extern "C" std::int32_t CallWithStackOffset(const void* Function, const std::uint32_t* Args, std::uint32_t Count,
+                                            std::uint32_t Offset);
+asm(R"(
+    .text
+    .globl _CallWithStackOffset
+_CallWithStackOffset:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %esi
+    pushl %edi
+    movl 12(%ebp), %esi
+    movl 16(%ebp), %ecx
+    movl 20(%ebp), %edx
+    andl $-16, %esp
+    leal (%edx, %ecx, 4), %edi
+    negl %edi
+    andl $15, %edi
+    subl %edi, %esp
+1:  testl %ecx, %ecx
+    jz 2f
+    pushl -4(%esi, %ecx, 4)
+    decl %ecx
+    jmp 1b
+2:  call *8(%ebp)
+    leal -8(%ebp), %esp
+    popl %edi
+    popl %esi
+    popl %ebp
+    ret
+)");
+
+namespace {
+
+const char AbcDigest[] = "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d";
+
+std::size_t WorkingSet() {
+    PROCESS_MEMORY_COUNTERS Counters{};
+    Counters.cb = sizeof Counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &Counters, sizeof Counters);
+    return Counters.WorkingSetSize;
+}
+
+// Runs Cycle Count times and checks that the working set, taken once the
+// first tenth has warmed up, grows by less than Slack.
+template <typename Body>
+void ExpectLevel(const char* What, int Count, Body Cycle) {
+    constexpr std::size_t Slack = 1 << 20;
+    std::size_t AfterWarmUp = 0;
+    for (int i = 0; i < Count; ++i) {
+        if (i == Count / 10) AfterWarmUp = WorkingSet();
+        Cycle(i);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    const std::size_t End = WorkingSet();
+    std::printf("%s: working set %zu KiB after warm-up, %zu KiB after %d cycles\n", What, AfterWarmUp >> 10,
+                End >> 10, Count);
+    EXPECT_LT(End, AfterWarmUp + Slack) << What << ": the working set grew";
+}
+
+class WindowsGuest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string Error;
+        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
+    }
+    void TearDown() override { UnloadPlugin(Loaded); }
+
+    std::string Hash(const std::string& Path) const {
+        char Dest[65] = {};
+        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
+    }
+
+    Plugin Loaded;
+    TempDir Dir;
+};
+
+TEST_F(WindowsGuest, LoadedHashedAndFreedFiveThousandTimes) {
+    const std::string File = Dir.Write("f", "abc");
+    ExpectLevel("load, hash, free", 5000, [&](int Cycle) {
+        Plugin Fresh;
+        std::string Error;
+        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Fresh, Error)) << "cycle " << Cycle << ": " << Error;
+        char Dest[65] = {};
+        ASSERT_EQ(Fresh.GetHash(File.c_str(), Dest, 64), 64) << "cycle " << Cycle;
+        ASSERT_STREQ(Dest, AbcDigest) << "cycle " << Cycle;
+        UnloadPlugin(Fresh);
+    });
+}
+
+struct ThreadCall {
+    const Plugin* Loaded;
+    const char* Path;
+    char Dest[65];
+    std::int32_t Written;
+};
+
+DWORD WINAPI CallOnThread(void* Parameter) {
+    auto* Call = static_cast<ThreadCall*>(Parameter);
+    Call->Written = Call->Loaded->GetHash(Call->Path, Call->Dest, 64);
+    return 0;
+}
+
+TEST_F(WindowsGuest, EachCallOnANewThreadWithASmallStack) {
+    const std::string File = Dir.Write("f", std::string(100000, 'x'));
+    const std::string Expected = Hash(File);
+    ASSERT_EQ(Expected.size(), 64u);
+    ExpectLevel("a thread a call", 2000, [&](int Cycle) {
+        ThreadCall Call{&Loaded, File.c_str(), {}, -1};
+        const HANDLE Thread =
+            CreateThread(nullptr, 64 * 1024, CallOnThread, &Call, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        ASSERT_NE(Thread, nullptr) << "cycle " << Cycle;
+        WaitForSingleObject(Thread, INFINITE);
+        CloseHandle(Thread);
+        ASSERT_EQ(Call.Written, 64) << "cycle " << Cycle;
+        ASSERT_EQ(std::string(Call.Dest), Expected) << "cycle " << Cycle;
+    });
+}
+
+TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
+    const std::string File = Dir.Write("f", std::string(5000, 'y'));
+    const std::string Expected = Hash(File);
+    ASSERT_EQ(Expected.size(), 64u);
+    for (std::uint32_t Offset : {0u, 4u, 8u, 12u}) {
+        char Dest[65] = {};
+        const std::uint32_t HashArgs[] = {std::uint32_t(std::uintptr_t(File.c_str())), std::uint32_t(std::uintptr_t(Dest)),
+                                          64};
+        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.GetHash), HashArgs, 3, Offset), 64)
+            << Offset;
+        EXPECT_EQ(std::string(Dest), Expected) << Offset;
+        const std::uint32_t InitArgs[] = {std::uint32_t(std::uintptr_t(Dest)), 64};
+        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset), 64) << Offset;
+        EXPECT_STREQ(Dest, "GOST") << Offset;
+    }
+}
+
+// Folders nested below Dir until the path is at least Length characters.
+// They are made through the wide API, which the test's own tools need too.
+std::string NestedFolders(const TempDir& Dir, std::size_t Length) {
+    std::string Path = Dir.Path.string();
+    const std::string Component(60, 'd');
+    while (Path.size() < Length) {
+        Path += "\\" + Component;
+        const std::wstring Wide = L"\\\\?\\" + std::wstring(Path.begin(), Path.end());
+        if (!CreateDirectoryW(Wide.c_str(), nullptr)) return "";
+    }
+    return Path;
+}
+
+bool WriteAll(HANDLE File, const char* Bytes) {
+    if (File == INVALID_HANDLE_VALUE) return false;
+    DWORD Written = 0;
+    const bool Done = WriteFile(File, Bytes, DWORD(std::strlen(Bytes)), &Written, nullptr);
+    CloseHandle(File);
+    return Done;
+}
+
+TEST_F(WindowsGuest, LongPathsOpenThroughTheWideApi) {
+    ASSERT_EQ(GetACP(), 1252u) << "the names below are in code page 1252";
+    const std::string Folder = NestedFolders(Dir, 450);
+    ASSERT_FALSE(Folder.empty());
+    // é is 0xE9 in code page 1252: the long path is converted as CreateFileA would.
+    const std::string File = Folder + "\\caf\xe9.txt";
+    const std::wstring WideFile = L"\\\\?\\" + std::wstring(Folder.begin(), Folder.end()) + L"\\caf\u00e9.txt";
+    ASSERT_TRUE(WriteAll(CreateFileW(WideFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), "abc"));
+    ASSERT_GE(File.size(), 450u);
+    EXPECT_EQ(Hash(File), AbcDigest);
+    EXPECT_EQ(Hash(Folder + "\\missing.txt"), "");
+    EXPECT_EQ(Hash(Folder), "") << "a folder";
+    // A dot component: the full form is taken first.
+    EXPECT_EQ(Hash(Folder + "\\.\\caf\xe9.txt"), AbcDigest);
+}
+
+TEST_F(WindowsGuest, NonAsciiNamesOfTheAnsiCodePage) {
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::string File = Dir.Join("caf\xe9");
+    ASSERT_TRUE(WriteAll(CreateFileA(File.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), "abc"));
+    EXPECT_EQ(Hash(File), AbcDigest);
+}
+
+} // namespace
