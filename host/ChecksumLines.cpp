@@ -1,14 +1,17 @@
 #include "ChecksumLines.h"
 
+#include <algorithm>
+
 namespace {
 
-bool NeedsEscape(std::string_view Name) { return Name.find_first_of("\\\n") != std::string_view::npos; }
+bool NeedsEscape(std::string_view Name) { return Name.find_first_of("\\\n\r") != std::string_view::npos; }
 
 std::string Escape(std::string_view Name) {
     std::string Out;
     for (char C : Name) {
         if (C == '\\') Out += "\\\\";
         else if (C == '\n') Out += "\\n";
+        else if (C == '\r') Out += "\\r";
         else Out += C;
     }
     return Out;
@@ -24,6 +27,7 @@ std::optional<std::string> Unescape(std::string_view Name) {
         if (++i == Name.size()) return std::nullopt;
         if (Name[i] == '\\') Out += '\\';
         else if (Name[i] == 'n') Out += '\n';
+        else if (Name[i] == 'r') Out += '\r';
         else return std::nullopt;
     }
     return Out;
@@ -46,6 +50,7 @@ std::string FormatChecksumLine(std::string_view Digest, std::string_view Name) {
 }
 
 std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength) {
+    Line.remove_prefix(std::min(Line.find_first_not_of(" \t"), Line.size()));
     const bool Escaped = !Line.empty() && Line[0] == '\\';
     if (Escaped) Line.remove_prefix(1);
     if (Line.size() < DigestLength + 3) return std::nullopt;

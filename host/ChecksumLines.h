@@ -1,8 +1,8 @@
 #pragma once
 
 // Lines in the layout of the coreutils *sum tools: "<digest>  <name>". A name
-// with a backslash or newline is escaped (\\ and \n) and the line starts with
-// a backslash.
+// with a backslash, newline or carriage return is escaped (\\, \n and \r) and
+// the line starts with a backslash.
 
 #include <cstddef>
 #include <optional>
@@ -19,5 +19,6 @@ struct ChecksumLine {
 };
 
 // Accepts "<digest>  <name>" and "<digest> *<name>", the digest in hex of
-// either case; nothing when the line is not in the layout.
+// either case, after any leading blanks; nothing when the line is not in the
+// layout.
 std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength);

@@ -8,10 +8,12 @@
 
 std::string DefaultPluginPath() {
     char Exe[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Exe, sizeof Exe - 1);
-    std::string Dir = Length > 0 ? std::string(Exe, std::size_t(Length)) : std::string(".");
-    Dir.erase(Dir.find_last_of('/') == std::string::npos ? 0 : Dir.find_last_of('/'));
-    return (Dir.empty() ? "." : Dir) + "/Korvex_GOST.so";
+    const ssize_t Length = readlink("/proc/self/exe", Exe, sizeof Exe);
+    if (Length <= 0 || std::size_t(Length) >= sizeof Exe) return "";
+    const std::string Path(Exe, std::size_t(Length));
+    const std::size_t Slash = Path.find_last_of('/');
+    if (Slash == std::string::npos) return "";
+    return Path.substr(0, Slash + 1) + "Korvex_GOST.so";
 }
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {

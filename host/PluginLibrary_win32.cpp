@@ -5,12 +5,21 @@
 
 namespace {
 
-std::string LastErrorText() {
+// The system's text for the last error, with its %1 filled in by Path and
+// any other insert left out.
+std::string LastErrorText(const std::string& Path) {
     const DWORD Code = GetLastError();
     char Text[512] = {};
     const DWORD Length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0,
                                         Text, sizeof Text, nullptr);
-    std::string Reason(Text, Length);
+    std::string Reason;
+    for (DWORD i = 0; i < Length; ++i) {
+        if (Text[i] != '%' || i + 1 == Length || Text[i + 1] < '1' || Text[i + 1] > '9') {
+            Reason += Text[i];
+            continue;
+        }
+        if (Text[++i] == '1') Reason += Path;
+    }
     while (!Reason.empty() && (Reason.back() == '\n' || Reason.back() == '\r' || Reason.back() == ' '))
         Reason.pop_back();
     return (Reason.empty() ? "error" : Reason) + " (" + std::to_string(Code) + ")";
@@ -21,17 +30,18 @@ std::string LastErrorText() {
 std::string DefaultPluginPath() {
     char Exe[MAX_PATH];
     const DWORD Length = GetModuleFileNameA(nullptr, Exe, sizeof Exe);
-    std::string Dir(Exe, Length > 0 && Length < sizeof Exe ? Length : 0);
-    const auto Slash = Dir.find_last_of("\\/");
-    Dir.erase(Slash == std::string::npos ? 0 : Slash);
-    return (Dir.empty() ? "." : Dir) + "\\Korvex_GOST.dll";
+    if (Length == 0 || Length >= sizeof Exe) return "";
+    const std::string Path(Exe, Length);
+    const auto Slash = Path.find_last_of("\\/");
+    if (Slash == std::string::npos) return "";
+    return Path.substr(0, Slash + 1) + "Korvex_GOST.dll";
 }
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {
     // A bare name would be searched for in the system's folders, not taken as the file named.
     const std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
     const HMODULE Library = LoadLibraryA(ByPath.c_str());
-    if (!Library) Error = LastErrorText();
+    if (!Library) Error = LastErrorText(Path);
     return Library;
 }
 

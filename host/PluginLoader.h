@@ -13,7 +13,8 @@ struct Plugin {
     KorvexGetHashFunction GetHash = nullptr;
 };
 
-// The plug-in that sits beside this executable.
+// The plug-in that sits beside this executable, or "" when the executable's
+// own path cannot be had.
 std::string DefaultPluginPath();
 // On failure Error holds the loader's reason.
 bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error);

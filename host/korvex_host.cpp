@@ -2,24 +2,22 @@
 // path, asks Init for the digest length and hashes files through GetHash.
 
 #include "ChecksumLines.h"
+#include "OrderedWork.h"
 #include "PluginLoader.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <iostream>
-#include <fstream>
-#include <mutex>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int UsageStatus = 2;
+constexpr unsigned MostJobs = 1024;
 
 const char Usage[] =
     "Usage: korvex-host [OPTION]... FILE...\n"
@@ -30,14 +28,15 @@ const char Usage[] =
     "\n"
     "  --plugin PATH  load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
     "  -c, --check    read digests from the LISTs and check them\n"
-    "  -j N           hash with N threads; output stays in the order given\n"
+    "  -j N           hash with N threads (1 to 1024); output stays in the order given\n"
     "  -w, --warn     with --check, warn about each badly formatted line\n"
     "      --strict   with --check, fail on badly formatted lines\n"
     "      --info     print the plug-in's path and what its Init reports\n"
     "      --help     print this help\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when a file could not be hashed or a\n"
-    "digest did not match, 2 on a usage error or a plug-in that cannot be loaded.\n";
+    "Exit status: 0 when all went well, 1 when a file could not be hashed, a\n"
+    "digest did not match or the output could not be written, 2 on a usage\n"
+    "error or a plug-in that cannot be loaded.\n";
 
 struct Options {
     std::string PluginPath;
@@ -50,38 +49,91 @@ struct Options {
     bool Help = false;
 };
 
-std::optional<Options> ParseOptions(int Argc, char** Argv) {
-    Options Parsed;
+// A usage error: its reason, then where to find help, as coreutils does.
+int UsageError(const std::string& Reason) {
+    std::fprintf(stderr, "korvex-host: %s\nTry 'korvex-host --help' for more information.\n", Reason.c_str());
+    return UsageStatus;
+}
+
+std::optional<unsigned> ParseJobs(const std::string& Count) {
+    char* End = nullptr;
+    errno = 0;
+    const unsigned long Jobs = std::strtoul(Count.c_str(), &End, 10);
+    if (Count.empty() || Count[0] == '-' || *End || errno || Jobs < 1 || Jobs > MostJobs) return std::nullopt;
+    return unsigned(Jobs);
+}
+
+// Fills Parsed, or gives the reason of a usage error.
+std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) {
     bool OptionsEnded = false;
     for (int i = 1; i < Argc; ++i) {
         const std::string Arg = Argv[i];
         const bool HasValue = i + 1 < Argc;
         if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-') Parsed.Operands.push_back(Arg);
         else if (Arg == "--") OptionsEnded = true;
-        else if (Arg == "--plugin" && HasValue) Parsed.PluginPath = Argv[++i];
-        else if (Arg.rfind("--plugin=", 0) == 0) Parsed.PluginPath = Arg.substr(9);
-        else if (Arg == "-c" || Arg == "--check") Parsed.Check = true;
-        else if (Arg == "-w" || Arg == "--warn") Parsed.Warn = true;
+        else if (Arg == "--plugin" || Arg.rfind("--plugin=", 0) == 0) {
+            if (Arg == "--plugin" && !HasValue) return "option '--plugin' requires an argument";
+            Parsed.PluginPath = Arg == "--plugin" ? Argv[++i] : Arg.substr(9);
+            if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
+        } else if (Arg == "--check") Parsed.Check = true;
+        else if (Arg == "--warn") Parsed.Warn = true;
         else if (Arg == "--strict") Parsed.Strict = true;
         else if (Arg == "--info") Parsed.Info = true;
         else if (Arg == "--help") Parsed.Help = true;
-        else if ((Arg == "-j" && HasValue) || (Arg.size() > 2 && Arg.rfind("-j", 0) == 0)) {
-            const std::string Count = Arg == "-j" ? Argv[++i] : Arg.substr(2);
-            char* End = nullptr;
-            const unsigned long Jobs = std::strtoul(Count.c_str(), &End, 10);
-            if (Count.empty() || *End || Jobs < 1 || Jobs > 1024) return std::nullopt;
-            Parsed.Jobs = unsigned(Jobs);
-        } else
-            return std::nullopt;
+        else if (Arg.rfind("--", 0) == 0) return "unrecognized option '" + Arg + "'";
+        else
+            // A cluster of short options, as -cw or -j4.
+            for (std::size_t At = 1; At < Arg.size(); ++At) {
+                const char Letter = Arg[At];
+                if (Letter == 'c') Parsed.Check = true;
+                else if (Letter == 'w') Parsed.Warn = true;
+                else if (Letter == 'j') {
+                    if (At + 1 == Arg.size() && !HasValue) return "option requires an argument -- 'j'";
+                    const std::string Count = At + 1 < Arg.size() ? Arg.substr(At + 1) : Argv[++i];
+                    const std::optional<unsigned> Jobs = ParseJobs(Count);
+                    if (!Jobs) return "invalid number of jobs: '" + Count + "' (1 to 1024)";
+                    Parsed.Jobs = *Jobs;
+                    break;
+                } else
+                    return std::string("invalid option -- '") + Letter + "'";
+            }
     }
-    return Parsed;
+    if (Parsed.Operands.empty() && !Parsed.Info && !Parsed.Help) return "missing file operand";
+    return std::nullopt;
+}
+
+// Standard output, with the first write error kept for the exit.
+struct Output {
+    int Error = 0;
+    bool Failed = false;
+};
+
+void Emit(Output& Out, const std::string& Line) {
+    if (std::fputs(Line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0) {
+        if (!Out.Failed) Out.Error = errno;
+        Out.Failed = true;
+    }
+}
+
+// Flushes, and says what went wrong if anything did: status 1, or 0.
+int CloseOutput(Output& Out) {
+    if (std::fflush(stdout) != 0 && !Out.Failed) {
+        Out.Error = errno;
+        Out.Failed = true;
+    }
+    if (!Out.Failed && !std::ferror(stdout)) return 0;
+    // A reader that went away, as "| head -1": nothing to tell it.
+    if (Out.Error == EPIPE) return 1;
+    if (Out.Error) std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
+    else std::fputs("korvex-host: write error\n", stderr);
+    return 1;
 }
 
 struct Hasher {
     Plugin Loaded;
     int DigestLength;
 
-    std::optional<std::string> Hash(const std::string& Name) const {
+    HashResult Hash(const std::string& Name) const {
         std::vector<char> Dest(std::size_t(DigestLength) + 1, '\0');
         const int Written = Loaded.GetHash(Name.c_str(), Dest.data(), DigestLength);
         if (Written <= 0 || Written > DigestLength) return std::nullopt;
@@ -89,138 +141,126 @@ struct Hasher {
     }
 };
 
-using HashResult = std::optional<std::string>;
-
-// Hashes Names on Jobs threads and hands each result to Deliver in the order
-// of Names, as soon as it and all before it are done.
-void HashInOrder(const Hasher& H, const std::vector<std::string>& Names, unsigned Jobs,
-                 const std::function<void(std::size_t, const HashResult&)>& Deliver) {
-    if (Jobs <= 1 || Names.size() <= 1) {
-        for (std::size_t Index = 0; Index < Names.size(); ++Index) Deliver(Index, H.Hash(Names[Index]));
-        return;
-    }
-    std::vector<HashResult> Results(Names.size());
-    std::vector<bool> Done(Names.size(), false);
-    std::mutex Lock;
-    std::condition_variable Finished;
-    std::size_t Next = 0;
-    auto Work = [&] {
-        for (;;) {
-            std::size_t Index;
-            {
-                std::lock_guard Guard(Lock);
-                if (Next == Names.size()) return;
-                Index = Next++;
-            }
-            HashResult Result = H.Hash(Names[Index]);
-            std::lock_guard Guard(Lock);
-            Results[Index] = std::move(Result);
-            Done[Index] = true;
-            Finished.notify_all();
-        }
-    };
-    std::vector<std::thread> Workers;
-    for (std::size_t i = 0; i < std::min<std::size_t>(Jobs, Names.size()); ++i) Workers.emplace_back(Work);
-    for (std::size_t Index = 0; Index < Names.size(); ++Index) {
-        std::unique_lock Guard(Lock);
-        Finished.wait(Guard, [&] { return bool(Done[Index]); });
-        Guard.unlock();
-        Deliver(Index, Results[Index]);
-    }
-    for (auto& Worker : Workers) Worker.join();
-}
-
 void CannotHash(const std::string& Name) {
     std::fflush(stdout);
     std::fprintf(stderr, "korvex-host: %s: cannot hash\n", PrintedName(Name).c_str());
 }
 
-int HashFiles(const Hasher& H, const Options& Opts) {
+void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs) {
+    Queue.HashFile = [&H](const std::string& Name) { return H.Hash(Name); };
+    StartWork(Queue, Jobs);
+}
+
+int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
     int Status = 0;
-    HashInOrder(H, Opts.Operands, Opts.Jobs, [&](std::size_t Index, const HashResult& Digest) {
-        const std::string& Name = Opts.Operands[Index];
+    WorkQueue Queue;
+    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
         if (!Digest) {
-            CannotHash(Name);
+            CannotHash(Item.Name);
             Status = 1;
             return;
         }
-        std::printf("%s\n", FormatChecksumLine(*Digest, Name).c_str());
-    });
+        Emit(Out, FormatChecksumLine(*Digest, Item.Name));
+    };
+    StartQueue(Queue, H, Opts.Jobs);
+    for (const std::string& Name : Opts.Operands) GiveWork(Queue, {Name, "", 0});
+    FinishWork(Queue);
     return Status;
+}
+
+// One line without its line end; false at the end of the list or on a read
+// error, which ferror then tells.
+bool ReadLine(std::FILE* In, std::string& Line) {
+    Line.clear();
+    int C;
+    while ((C = std::getc(In)) != EOF && C != '\n') Line += char(C);
+    return C == '\n' || (C == EOF && !Line.empty() && !std::ferror(In));
 }
 
 void Warning(std::size_t Count, const char* One, const char* Many) {
     if (Count) std::fprintf(stderr, "korvex-host: WARNING: %zu %s\n", Count, Count == 1 ? One : Many);
 }
 
-// Checks one list, in the manner of sha256sum -c.
-int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName) {
+struct CheckCounts {
+    std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0;
+};
+
+// Checks one list, in the manner of sha256sum -c: read, hash and report line
+// by line.
+int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName, Output& Out) {
     const bool FromStdin = ListName == "-";
     const std::string Shown = FromStdin ? "standard input" : PrintedName(ListName);
-    std::ifstream File;
-    if (!FromStdin) {
-        File.open(ListName, std::ios::binary);
-        if (!File) {
-            std::fprintf(stderr, "korvex-host: %s: cannot read\n", Shown.c_str());
-            return 1;
-        }
+    std::FILE* List = FromStdin ? stdin : std::fopen(ListName.c_str(), "rb");
+    if (!List) {
+        std::fprintf(stderr, "korvex-host: %s: cannot read\n", Shown.c_str());
+        return 1;
     }
-    std::istream& List = FromStdin ? std::cin : File;
 
-    std::vector<ChecksumLine> Entries;
-    std::size_t BadLines = 0, LineNumber = 0;
-    for (std::string Line; std::getline(List, Line);) {
+    CheckCounts Counts;
+    WorkQueue Queue;
+    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
+        if (!Item.Hash) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted checksum line\n", Shown.c_str(),
+                         Item.LineNumber);
+            return;
+        }
+        if (!Digest) {
+            CannotHash(Item.Name);
+            ++Counts.Unreadable;
+        } else if (*Digest != Item.Expected)
+            ++Counts.Mismatches;
+        const char* Verdict = !Digest ? "FAILED open or read" : *Digest == Item.Expected ? "OK" : "FAILED";
+        Emit(Out, PrintedName(Item.Name) + ": " + Verdict);
+    };
+    StartQueue(Queue, H, Opts.Jobs);
+    std::size_t LineNumber = 0;
+    for (std::string Line; ReadLine(List, Line);) {
         ++LineNumber;
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (Line.empty() || Line[0] == '#') continue;
         if (auto Entry = ParseChecksumLine(Line, std::size_t(H.DigestLength))) {
-            Entries.push_back(std::move(*Entry));
+            ++Counts.Proper;
+            GiveWork(Queue, {std::move(Entry->Name), std::move(Entry->Digest), LineNumber});
             continue;
         }
-        ++BadLines;
-        if (Opts.Warn)
-            std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted checksum line\n", Shown.c_str(),
-                         LineNumber);
+        ++Counts.Bad;
+        if (Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false});
     }
-    if (Entries.empty()) {
+    const bool ReadFailed = std::ferror(List);
+    const int ReadError = errno;
+    FinishWork(Queue);
+    if (!FromStdin) std::fclose(List);
+
+    std::fflush(stdout);
+    if (ReadFailed) {
+        std::fprintf(stderr, "korvex-host: %s: read error%s%s\n", Shown.c_str(), ReadError ? ": " : "",
+                     ReadError ? std::strerror(ReadError) : "");
+        return 1;
+    }
+    if (Counts.Proper == 0) {
         std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
         return 1;
     }
-
-    std::vector<std::string> Names;
-    for (const auto& Entry : Entries) Names.push_back(Entry.Name);
-    std::size_t Mismatches = 0, Unreadable = 0;
-    HashInOrder(H, Names, Opts.Jobs, [&](std::size_t Index, const HashResult& Digest) {
-        const ChecksumLine& Entry = Entries[Index];
-        if (!Digest) {
-            CannotHash(Entry.Name);
-            ++Unreadable;
-        } else if (*Digest != Entry.Digest)
-            ++Mismatches;
-        const char* Verdict = !Digest ? "FAILED open or read" : *Digest == Entry.Digest ? "OK" : "FAILED";
-        std::printf("%s: %s\n", PrintedName(Entry.Name).c_str(), Verdict);
-    });
-    std::fflush(stdout);
-    Warning(BadLines, "line is improperly formatted", "lines are improperly formatted");
-    Warning(Unreadable, "listed file could not be read", "listed files could not be read");
-    Warning(Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
-    return Mismatches || Unreadable || (Opts.Strict && BadLines) ? 1 : 0;
+    Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
+    Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");
+    Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
+    return Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
 }
 
-} // namespace
-
-int main(int Argc, char** Argv) {
-    const std::optional<Options> Opts = ParseOptions(Argc, Argv);
-    if (Opts && Opts->Help) {
+int Run(const Options& Opts, Output& Out) {
+    if (Opts.Help) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (!Opts || (Opts->Operands.empty() && !Opts->Info)) {
-        std::fputs(Usage, stderr);
+    // Only ever the plug-in beside the program, never one from the current folder.
+    const std::string Path = Opts.PluginPath.empty() ? DefaultPluginPath() : Opts.PluginPath;
+    if (Path.empty()) {
+        std::fputs("korvex-host: cannot tell where this program is, so cannot find its plug-in; "
+                   "name one with --plugin\n",
+                   stderr);
         return UsageStatus;
     }
-
-    const std::string Path = Opts->PluginPath.empty() ? DefaultPluginPath() : Opts->PluginPath;
     Hasher H{};
     std::string Error;
     if (!LoadPlugin(Path, H.Loaded, Error)) {
@@ -229,19 +269,29 @@ int main(int Argc, char** Argv) {
     }
     char Name[256] = {};
     H.DigestLength = H.Loaded.Init(Name, sizeof Name - 1);
+    int Status = 0;
     if (H.DigestLength < 1 || H.DigestLength > 4096) {
         std::fprintf(stderr, "korvex-host: plug-in %s reports an unusable digest length %d\n", Path.c_str(),
                      H.DigestLength);
-        return UsageStatus;
+        Status = UsageStatus;
+    } else {
+        if (Opts.Info) Emit(Out, Path + "\n" + Name + " " + std::to_string(H.DigestLength));
+        if (Opts.Check)
+            for (const auto& List : Opts.Operands) Status = std::max(Status, CheckList(H, Opts, List, Out));
+        else if (!Opts.Operands.empty())
+            Status = HashFiles(H, Opts, Out);
     }
-
-    int Status = 0;
-    if (Opts->Info) std::printf("%s\n%s %d\n", Path.c_str(), Name, H.DigestLength);
-    if (Opts->Check)
-        for (const auto& List : Opts->Operands) Status = std::max(Status, CheckList(H, *Opts, List));
-    else if (!Opts->Operands.empty())
-        Status = HashFiles(H, *Opts);
     std::fflush(stdout);
     UnloadPlugin(H.Loaded);
     return Status;
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    Options Opts;
+    if (const std::optional<std::string> Reason = ParseOptions(Argc, Argv, Opts)) return UsageError(*Reason);
+    Output Out;
+    const int Status = Run(Opts, Out);
+    return std::max(Status, CloseOutput(Out));
 }

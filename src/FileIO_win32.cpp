@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -23,7 +24,7 @@ bool NamesReservedDevice(const char* Path) {
     for (const char* At = Path; *At; ++At)
         if (IsSeparator(*At)) Name = At + 1;
     if (Name == Path && Path[0] && Path[1] == ':') Name = Path + 2; // C:NUL
-    char Base[4];
+    char Base[8];
     std::size_t Length = 0;
     for (; Name[Length] && Name[Length] != '.'; ++Length) {
         if (Length == sizeof Base) return false;
@@ -32,9 +33,11 @@ bool NamesReservedDevice(const char* Path) {
     }
     // "NUL .txt" is NUL as well.
     while (Length > 0 && Base[Length - 1] == ' ') --Length;
-    const std::string_view Stem(Base, Length);
-    if (Stem == "CON" || Stem == "PRN" || Stem == "AUX" || Stem == "NUL") return true;
-    return Length == 4 && (Stem.substr(0, 3) == "COM" || Stem.substr(0, 3) == "LPT") && Base[3] >= '1' &&
+    const char* const Devices[] = {"CON", "PRN", "AUX", "NUL"};
+    if (Length == 3)
+        for (const char* Device : Devices)
+            if (std::memcmp(Base, Device, 3) == 0) return true;
+    return Length == 4 && (std::memcmp(Base, "COM", 3) == 0 || std::memcmp(Base, "LPT", 3) == 0) && Base[3] >= '1' &&
            Base[3] <= '9';
 }
 
@@ -51,16 +54,18 @@ bool FullFormIsShort(const char* Path) {
 }
 
 // The prefix that lifts the MAX_PATH limit from a full path, and how many
-// of the path's own leading characters it replaces.
+// of the path's own leading characters it replaces. (No string_view here:
+// its checked members would bring in the C++ runtime's exceptions.)
 struct LongPrefix {
-    std::wstring_view Text;
+    const wchar_t* Text;
+    std::size_t Length;
     std::size_t Replaces;
 };
 
-LongPrefix LongPrefixFor(std::wstring_view Full) {
-    if (Full.starts_with(L"\\\\?\\")) return {L"", 0};
-    if (Full.starts_with(L"\\\\")) return {L"\\\\?\\UNC\\", 2}; // \\server\share
-    return {L"\\\\?\\", 0};
+LongPrefix LongPrefixFor(const wchar_t* Full) {
+    if (std::wcsncmp(Full, L"\\\\?\\", 4) == 0) return {L"", 0, 0};
+    if (std::wcsncmp(Full, L"\\\\", 2) == 0) return {L"\\\\?\\UNC\\", 8, 2}; // \\server\share
+    return {L"\\\\?\\", 4, 0};
 }
 
 // Opens through the wide API: the path converted from the file APIs' code
@@ -83,9 +88,9 @@ HANDLE OpenLongPath(const char* Path) {
         wchar_t* Full = Prefixed + PrefixRoom;
         const DWORD FullLength = GetFullPathNameW(Wide, FullRoom, Full, nullptr);
         if (FullLength > 0 && FullLength < FullRoom) {
-            const LongPrefix Prefix = LongPrefixFor({Full, FullLength});
-            wchar_t* Name = Full + Prefix.Replaces - Prefix.Text.size();
-            Prefix.Text.copy(Name, Prefix.Text.size());
+            const LongPrefix Prefix = LongPrefixFor(Full);
+            wchar_t* Name = Full + Prefix.Replaces - Prefix.Length;
+            std::wmemcpy(Name, Prefix.Text, Prefix.Length);
             File = CreateFileW(Name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         }
     }

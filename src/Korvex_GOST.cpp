@@ -18,6 +18,12 @@ std::int32_t BoundedCopy(char* Dest, std::int32_t MaxLen, std::string_view Text)
 
 } // namespace
 
+#if defined(_WIN32)
+// Loading and unloading have nothing to set up or release: the tables are
+// constant data.
+extern "C" int __stdcall KorvexDllEntry(void*, unsigned long, void*) { return 1; }
+#endif
+
 extern "C" std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexcept {
     if (Dest) BoundedCopy(Dest, MaxLen, "GOST");
     return std::int32_t(DigestTextLength);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 // Calls Function (stdcall) with Count 32-bit arguments, ESP being Offset
@@ -46,7 +47,15 @@ _CallWithStackOffset:
     popl %esi
     popl %ebp
     ret
+
+    .globl _ReportStackOffset@4
+_ReportStackOffset@4:
+    leal 4(%esp), %eax
+    andl $15, %eax
+    ret $4
 )");
+// ESP modulo 16 at its call, for checking the thunk itself.
+extern "C" std::int32_t __stdcall ReportStackOffset(std::uint32_t Ignored);
 
 namespace {
 
@@ -140,6 +149,10 @@ TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
     const std::string Expected = Hash(File);
     ASSERT_EQ(Expected.size(), 64u);
     for (std::uint32_t Offset : {0u, 4u, 8u, 12u}) {
+        const std::uint32_t Ignored[] = {0};
+        ASSERT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(ReportStackOffset), Ignored, 1, Offset),
+                  std::int32_t(Offset))
+            << "the thunk";
         char Dest[65] = {};
         const std::uint32_t HashArgs[] = {std::uint32_t(std::uintptr_t(File.c_str())), std::uint32_t(std::uintptr_t(Dest)),
                                           64};

@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
-# The DLL exports exactly Init and GetHash, undecorated, and imports nothing
-# beyond KERNEL32.dll and the C runtime.
+# The DLL exports exactly Init and GetHash, undecorated; imports exactly what
+# hashing files needs, each of it on Windows XP SP3 and later; and stays small.
+# A C++ runtime feature pulled back in (exceptions, threads) shows here first.
 set -u
-dump=$(i686-w64-mingw32-objdump -p "$1") || exit 1
+export LC_ALL=C
+dll=$1
+dump=$(i686-w64-mingw32-objdump -p "$dll") || exit 1
 exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | sed -nE 's/^\s*\[ *[0-9]+\] (\S+)$/\1/p' | sort | tr '\n' ' ')
-imports=$(grep -oE 'DLL Name: .*' <<<"$dump" | cut -c11- | sort | tr '\n' ' ')
+# "DLL: function" for each import.
+imports=$(awk '/DLL Name:/ { dll = $3 } dll && /^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_][[:alnum:]_]*$/ { print dll ": " $3 }' <<<"$dump" | sort)
+expected_imports="KERNEL32.dll: AreFileApisANSI
+KERNEL32.dll: CloseHandle
+KERNEL32.dll: CreateFileA
+KERNEL32.dll: CreateFileW
+KERNEL32.dll: GetFileInformationByHandle
+KERNEL32.dll: GetFileSizeEx
+KERNEL32.dll: GetFileType
+KERNEL32.dll: GetFullPathNameA
+KERNEL32.dll: GetFullPathNameW
+KERNEL32.dll: MultiByteToWideChar
+KERNEL32.dll: ReadFile
+KERNEL32.dll: SetFilePointerEx
+msvcrt.dll: free
+msvcrt.dll: malloc
+msvcrt.dll: memset
+msvcrt.dll: wcsncmp"
+size=$(stat -c %s "$dll")
 status=0
 if [[ $exports != "GetHash Init " ]]; then echo "FAIL: exports are '$exports'"; status=1; fi
-if [[ $imports != "KERNEL32.dll msvcrt.dll " && $imports != "KERNEL32.dll " ]]; then
-  echo "FAIL: imports are '$imports'"; status=1
+if [[ $imports != "$expected_imports" ]]; then
+  echo "FAIL: imports differ from the list:"; diff <(echo "$expected_imports") <(echo "$imports"); status=1
 fi
+if ((size > 150 * 1024)); then echo "FAIL: $size bytes, more than 150 KiB"; status=1; fi
 echo "exports: $exports"
-echo "imports: $imports"
+echo "imports: $(tr '\n' ' ' <<<"$imports")"
+echo "size: $size bytes"
 exit $status

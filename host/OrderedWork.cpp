@@ -1,0 +1,72 @@
+#include "OrderedWork.h"
+
+namespace {
+
+void WorkerLoop(void* Argument) {
+    WorkQueue& Q = *static_cast<WorkQueue*>(Argument);
+    std::unique_lock Guard(Q.Lock);
+    for (;;) {
+        Q.Changed.wait(Guard, [&] { return Q.Closing || Q.Taken < Q.Slots.size(); });
+        if (Q.Taken == Q.Slots.size()) return;
+        // Slots at the ends of a deque come and go without moving this one.
+        WorkQueue::Slot& S = Q.Slots[Q.Taken++];
+        if (S.Done) continue;
+        Guard.unlock();
+        HashResult Result = Q.HashFile(S.Item.Name);
+        Guard.lock();
+        S.Result = std::move(Result);
+        S.Done = true;
+        Q.Changed.notify_all();
+    }
+}
+
+// Delivers the first slot once it is done; the lock is let go meanwhile.
+void DeliverFirst(WorkQueue& Q, std::unique_lock<std::mutex>& Guard) {
+    Q.Changed.wait(Guard, [&] { return Q.Slots.front().Done; });
+    WorkQueue::Slot First = std::move(Q.Slots.front());
+    Q.Slots.pop_front();
+    if (Q.Taken > 0) --Q.Taken;
+    Guard.unlock();
+    Q.Deliver(First.Item, First.Result);
+    Guard.lock();
+}
+
+} // namespace
+
+void StartWork(WorkQueue& Q, unsigned Jobs) {
+    if (Jobs < 2) return;
+    Q.Workers.reserve(Jobs);
+    for (unsigned i = 0; i < Jobs; ++i) {
+        Q.Workers.push_back({WorkerLoop, &Q, 0});
+        if (!StartWorker(Q.Workers.back())) {
+            Q.Workers.pop_back();
+            break;
+        }
+    }
+    // Enough in flight to keep every worker busy while the first is slow.
+    Q.Window = 4 * Q.Workers.size();
+}
+
+void GiveWork(WorkQueue& Q, WorkItem Item) {
+    if (Q.Workers.empty()) {
+        const HashResult Result = Item.Hash ? Q.HashFile(Item.Name) : std::nullopt;
+        Q.Deliver(Item, Result);
+        return;
+    }
+    std::unique_lock Guard(Q.Lock);
+    while (!Q.Slots.empty() && (Q.Slots.size() >= Q.Window || Q.Slots.front().Done)) DeliverFirst(Q, Guard);
+    const bool Done = !Item.Hash;
+    Q.Slots.push_back({std::move(Item), std::nullopt, Done});
+    Q.Changed.notify_all();
+}
+
+void FinishWork(WorkQueue& Q) {
+    {
+        std::unique_lock Guard(Q.Lock);
+        while (!Q.Slots.empty()) DeliverFirst(Q, Guard);
+        Q.Closing = true;
+        Q.Changed.notify_all();
+    }
+    for (Worker& W : Q.Workers) JoinWorker(W);
+    Q.Workers.clear();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Hashes a stream of items on worker threads and delivers each result in the
+// order in which the items came, with at most a bounded window of them in
+// flight: memory does not grow with the length of the stream.
+
+#include "Workers.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct WorkItem {
+    std::string Name;          // the file to hash, when Hash is set
+    std::string Expected;      // in check mode, the listed digest
+    std::size_t LineNumber = 0;
+    bool Hash = true;          // false: an item that only reports, in its place
+};
+
+using HashResult = std::optional<std::string>;
+
+struct WorkQueue {
+    std::function<HashResult(const std::string&)> HashFile;
+    std::function<void(const WorkItem&, const HashResult&)> Deliver;
+
+    struct Slot {
+        WorkItem Item;
+        HashResult Result;
+        bool Done = false;
+    };
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<Slot> Slots;   // given and not yet delivered, in order
+    std::size_t Taken = 0;    // how many of the first slots a worker has taken
+    std::size_t Window = 1;
+    bool Closing = false;
+    std::vector<Worker> Workers;
+};
+
+// With Jobs of 2 or more, starts up to Jobs workers, as many as the system
+// allows; with none, each item is hashed on the calling thread as it is given.
+void StartWork(WorkQueue& Queue, unsigned Jobs);
+// Delivers what is done first, and waits while the window is full.
+void GiveWork(WorkQueue& Queue, WorkItem Item);
+// Delivers the rest and ends the workers.
+void FinishWork(WorkQueue& Queue);

@@ -1,0 +1,26 @@
+#include "Workers.h"
+
+#include <pthread.h>
+
+namespace {
+
+void* RunWorker(void* Record) {
+    auto* W = static_cast<Worker*>(Record);
+    W->Run(W->Argument);
+    return nullptr;
+}
+
+} // namespace
+
+bool StartWorker(Worker& W) {
+    pthread_attr_t Attributes;
+    if (pthread_attr_init(&Attributes) != 0) return false;
+    pthread_attr_setstacksize(&Attributes, WorkerStackBytes);
+    pthread_t Thread;
+    const bool Started = pthread_create(&Thread, &Attributes, RunWorker, &W) == 0;
+    pthread_attr_destroy(&Attributes);
+    if (Started) W.Handle = std::uintptr_t(Thread);
+    return Started;
+}
+
+void JoinWorker(Worker& W) { pthread_join(pthread_t(W.Handle), nullptr); }
