@@ -102,7 +102,9 @@ protected:
     TempDir Dir;
 };
 
-TEST_F(WindowsGuest, LoadedHashedAndFreedFiveThousandTimes) {
+// Without the fixture, which would keep the DLL loaded throughout.
+TEST(WindowsGuestReloads, LoadedHashedAndFreedFiveThousandTimes) {
+    const TempDir Dir;
     const std::string File = Dir.Write("f", "abc");
     ExpectLevel("load, hash, free", 5000, [&](int Cycle) {
         Plugin Fresh;
@@ -112,6 +114,7 @@ TEST_F(WindowsGuest, LoadedHashedAndFreedFiveThousandTimes) {
         ASSERT_EQ(Fresh.GetHash(File.c_str(), Dest, 64), 64) << "cycle " << Cycle;
         ASSERT_STREQ(Dest, AbcDigest) << "cycle " << Cycle;
         UnloadPlugin(Fresh);
+        ASSERT_EQ(GetModuleHandleA("Korvex_GOST.dll"), nullptr) << "cycle " << Cycle << ": the DLL stays loaded";
     });
 }
 
