@@ -108,19 +108,23 @@ struct Output {
     bool Failed = false;
 };
 
+void NoteFailure(Output& Out) {
+    if (!Out.Failed) Out.Error = errno;
+    Out.Failed = true;
+}
+
 void Emit(Output& Out, const std::string& Line) {
-    if (std::fputs(Line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0) {
-        if (!Out.Failed) Out.Error = errno;
-        Out.Failed = true;
-    }
+    if (std::fputs(Line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0) NoteFailure(Out);
+}
+
+// Before anything goes to standard error, so that the two stay in order.
+void Flush(Output& Out) {
+    if (std::fflush(stdout) != 0) NoteFailure(Out);
 }
 
 // Flushes, and says what went wrong if anything did: status 1, or 0.
 int CloseOutput(Output& Out) {
-    if (std::fflush(stdout) != 0 && !Out.Failed) {
-        Out.Error = errno;
-        Out.Failed = true;
-    }
+    Flush(Out);
     if (!Out.Failed && !std::ferror(stdout)) return 0;
     // A reader that went away, as "| head -1": nothing to tell it.
     if (Out.Error == EPIPE) return 1;
@@ -141,8 +145,8 @@ struct Hasher {
     }
 };
 
-void CannotHash(const std::string& Name) {
-    std::fflush(stdout);
+void CannotHash(Output& Out, const std::string& Name) {
+    Flush(Out);
     std::fprintf(stderr, "korvex-host: %s: cannot hash\n", PrintedName(Name).c_str());
 }
 
@@ -156,7 +160,7 @@ int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
         if (!Digest) {
-            CannotHash(Item.Name);
+            CannotHash(Out, Item.Name);
             Status = 1;
             return;
         }
@@ -200,13 +204,13 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
         if (!Item.Hash) {
-            std::fflush(stdout);
+            Flush(Out);
             std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted checksum line\n", Shown.c_str(),
                          Item.LineNumber);
             return;
         }
         if (!Digest) {
-            CannotHash(Item.Name);
+            CannotHash(Out, Item.Name);
             ++Counts.Unreadable;
         } else if (*Digest != Item.Expected)
             ++Counts.Mismatches;
@@ -232,7 +236,7 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
     FinishWork(Queue);
     if (!FromStdin) std::fclose(List);
 
-    std::fflush(stdout);
+    Flush(Out);
     if (ReadFailed) {
         std::fprintf(stderr, "korvex-host: %s: read error%s%s\n", Shown.c_str(), ReadError ? ": " : "",
                      ReadError ? std::strerror(ReadError) : "");
@@ -281,7 +285,7 @@ int Run(const Options& Opts, Output& Out) {
         else if (!Opts.Operands.empty())
             Status = HashFiles(H, Opts, Out);
     }
-    std::fflush(stdout);
+    Flush(Out);
     UnloadPlugin(H.Loaded);
     return Status;
 }

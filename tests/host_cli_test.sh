@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# korvex-host end to end: layout, check mode, threads, exit statuses, plug-in errors.
-# Usage: host_cli_test.sh KORVEX_HOST PLUGIN_WITHOUT_GETHASH
+# korvex-host end to end: layout, check mode, threads, exit statuses, write
+# errors, usage errors, plug-in errors, and memory over a long check list.
+# Usage: host_cli_test.sh KORVEX_HOST PLUGIN_WITHOUT_GETHASH PLUGIN_THAT_MARKS
+# KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
+# (its own threads, its memory quarantine).
 set -u
 host=$(realpath "$1")
 incomplete_plugin=$(realpath "$2")
+marking_plugin=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 failures=0
 passes=0
+pass() { passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # expect NAME WANT_STATUS WANT_STDOUT WANT_STDERR_PATTERN -- COMMAND...
 expect() {
   local name=$1 want_status=$2 want_out=$3 want_err=$4
@@ -18,25 +24,27 @@ expect() {
   out=$("$@" 2>"$work/.err"); status=$?
   err=$(cat "$work/.err")
   if [[ $status != "$want_status" || $out != "$want_out" || ! $err =~ $want_err ]]; then
-    echo "FAIL: $name"
+    fail "$name"
     echo "  status $status (want $want_status)"
     echo "  stdout: $(printf %q "$out")"
     echo "  want:   $(printf %q "$want_out")"
     echo "  stderr: $(printf %q "$err") (want /$want_err/)"
-    failures=$((failures + 1))
   else
-    passes=$((passes + 1))
+    pass
   fi
 }
 
 abc=f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d
 m32=b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa
 zeros=0000000000000000000000000000000000000000000000000000000000000000
+cr=$'\r'
 printf abc > abc
 printf 'This is message, length=32 bytes' > m32
 printf abc > -
 printf abc > 'back\slash'
-printf abc > "$(printf 'new\nline')"
+printf abc > $'new\nline'
+printf abc > a
+printf 'This is message, length=32 bytes' > "a$cr"
 : > empty
 mkdir dir
 
@@ -44,24 +52,63 @@ expect "layout" 0 "$abc  abc
 $m32  m32" '^$' -- "$host" abc m32
 expect "dash is a file name" 0 "$abc  -" '^$' -- "$host" -
 expect "escaped names" 0 "\\$abc  back\\\\slash
-\\$abc  new\\nline" '^$' -- "$host" 'back\slash' "$(printf 'new\nline')"
+\\$abc  new\\nline
+\\$m32  a\\r" '^$' -- "$host" 'back\slash' $'new\nline' "a$cr"
 expect "unhashable files" 1 "$abc  abc" \
   '^korvex-host: empty: cannot hash
 korvex-host: missing: cannot hash
 korvex-host: dir: cannot hash$' -- "$host" empty missing abc dir
+expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: cannot hash$' -- "$host" /proc/self/status
 
 names=()
 for i in $(seq 1 40); do head -c $((i * 997)) /dev/zero | tr '\0' "$(printf "\\$(printf %o $((65 + i % 26)))")" > "f$i"; names+=("f$i"); done
 names+=(empty)
 "$host" -j 1 "${names[@]}" > j1.out 2> j1.err
-"$host" -j 4 "${names[@]}" > j4.out 2> j4.err
-if cmp -s j1.out j4.out && cmp -s j1.err j4.err && [[ $(wc -l < j1.out) == 40 ]]; then passes=$((passes + 1)); else echo "FAIL: -j 4 differs from -j 1"; failures=$((failures + 1)); fi
+[[ $(wc -l < j1.out) == 40 ]] || fail "-j 1 gave $(wc -l < j1.out) lines"
+# same_as_j1 NAME COMMAND...: the command prints what -j 1 printed.
+same_as_j1() {
+  local name=$1
+  shift
+  "$@" > jn.out 2> jn.err
+  if cmp -s j1.out jn.out && cmp -s j1.err jn.err; then
+    pass
+  else
+    fail "$name differs from -j 1"; diff j1.out jn.out | head -5; head -5 jn.err
+  fi
+}
+same_as_j1 "-j 4" "$host" -j 4 "${names[@]}"
+same_as_j1 "-j 1024" "$host" -j 1024 "${names[@]}"
 
-"$host" abc m32 'back\slash' "$(printf 'new\nline')" > good.list
+# Threads that cannot be started are done without. A limit on processes binds
+# only a user who is not root, and counts all of that user's threads.
+if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
+  echo "skip: thread limits (a sanitizer's runtime starts threads of its own)"
+else
+  if [[ $(id -u) == 0 ]]; then
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    running=$(ps -L -u nobody --no-headers 2>/dev/null | wc -l)
+  else
+    as_user=()
+    running=$(ps -L -u "$(id -u)" --no-headers | wc -l)
+  fi
+  for extra in 0 3; do
+    same_as_j1 "-j 64 with room for $extra more threads" \
+      "${as_user[@]}" prlimit --nproc=$((running + extra)) -- "$host" -j 64 "${names[@]}"
+  done
+fi
+
+"$host" abc m32 'back\slash' $'new\nline' a "a$cr" > good.list
 expect "check good list, escaped names round trip" 0 "abc: OK
 m32: OK
 \\back\\\\slash: OK
-\\new\\nline: OK" '^$' -- "$host" -c good.list
+\\new\\nline: OK
+a: OK
+\\a\\r: OK" '^$' -- "$host" -c good.list
+{ echo "\\$m32  a\\r"; echo "  $abc  abc"; printf '\t%s  %s\r\n' "$abc" a; } > coreutils.list
+expect "coreutils lines: an escaped CR, leading blanks, a Windows line end" 0 "\\a\\r: OK
+abc: OK
+a: OK" '^$' -- "$host" -c coreutils.list
 {
   echo "$abc  abc"
   echo "$zeros  m32"
@@ -82,13 +129,31 @@ expect "bad lines alone pass" 0 "abc: OK" 'WARNING: 2 lines are improperly forma
 expect "bad lines fail under --strict" 1 "abc: OK" 'WARNING: 2 lines are improperly formatted' -- "$host" -c --strict badformat.list
 expect "--warn names each bad line" 0 "abc: OK" 'badformat.list: 2: improperly formatted.*badformat.list: 3: improperly formatted' \
   -- "$host" -c -w badformat.list
+expect "clustered short options" 0 "abc: OK" 'badformat.list: 2: improperly formatted' -- "$host" -cwj2 badformat.list
 expect "list from standard input" 0 "abc: OK" '^$' -- bash -c "echo '$abc  abc' | '$host' -c -"
 expect "no proper line" 1 "" 'no properly formatted checksum lines found' -- "$host" -c empty
 expect "unreadable list" 1 "" 'missing.list: cannot read' -- "$host" -c missing.list
+expect "a folder as the list" 1 "" '^korvex-host: dir: read error: Is a directory$' -- "$host" -c dir
+expect "a closed standard input as the list" 1 "" '^korvex-host: standard input: read error: Bad file descriptor$' \
+  -- bash -c '"$0" -c - <&-' "$host"
 
-expect "no file" 2 "" 'Usage: korvex-host' -- "$host"
-expect "unknown option" 2 "" 'Usage: korvex-host' -- "$host" --frobnicate abc
-expect "bad job count" 2 "" 'Usage: korvex-host' -- "$host" -j 0 abc
+# Each usage error: one line saying what is wrong, one saying where help is.
+try_help="Try 'korvex-host --help' for more information."
+while IFS='|' read -r name reason args; do
+  read -ra argv <<<"$args"
+  expect "usage: $name" 2 "" "^korvex-host: $reason
+$try_help\$" -- "$host" "${argv[@]}"
+done <<'CASES'
+no file|missing file operand|
+unknown long option|unrecognized option '--frobnicate'|--frobnicate abc
+unknown short option|invalid option -- 'x'|-x abc
+no jobs|invalid number of jobs: '0' \(1 to 1024\)|-j 0 abc
+jobs not a number|invalid number of jobs: 'abc' \(1 to 1024\)|-j abc abc
+too many jobs|invalid number of jobs: '1025' \(1 to 1024\)|-j1025 abc
+jobs missing|option requires an argument -- 'j'|abc -j
+empty plug-in path|the plug-in path is empty|--plugin= abc
+plug-in path missing|option '--plugin' requires an argument|abc --plugin
+CASES
 expect "help" 0 "$("$host" --help)" '^$' -- "$host" --help
 expect "info" 0 "$(dirname "$host")/Korvex_GOST.so
 GOST 64" '^$' -- "$host" --info
@@ -96,6 +161,55 @@ expect "missing plug-in" 2 "" 'cannot load plug-in nowhere.so: .*nowhere.so' -- 
 expect "broken plug-in" 2 "" 'cannot load plug-in abc: ' -- "$host" --plugin abc abc
 expect "plug-in lacking an export" 2 "" 'cannot load plug-in .*: missing export GetHash' \
   -- "$host" --plugin "$incomplete_plugin" abc
+
+# Output that cannot be written fails, with the reason, in every mode; a
+# reader that goes away ends the program quietly.
+while IFS='|' read -r name args; do
+  expect "$name to a full disk" 1 "" '^korvex-host: write error: No space left on device$' \
+    -- bash -c '"$0" '"$args"' > /dev/full' "$host"
+  expect "$name to a closed output" 1 "" '^korvex-host: write error: Bad file descriptor$' \
+    -- bash -c '"$0" '"$args"' >&-' "$host"
+done <<'CASES'
+hash mode|abc m32
+check mode|-c good.list
+--info|--info
+--help|--help
+CASES
+expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$0" abc "$@" | head -1' "$host" "${names[@]:0:40}"
+
+# Without /proc the program cannot tell where it is: it must not fall back on
+# a plug-in in the current folder, which would run that folder's code.
+mkdir untrusted
+cp "$marking_plugin" untrusted/Korvex_GOST.so
+printf abc > untrusted/abc
+if unshare --mount --propagation private true 2>/dev/null; then
+  expect "no /proc: no default plug-in" 2 "" 'cannot find its plug-in; name one with --plugin' \
+    -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" abc' "$host"
+  [[ -e untrusted/loaded ]] && fail "a plug-in was loaded from the current folder"
+  expect "no /proc: --plugin still works" 0 "$abc  abc" '^$' \
+    -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" --plugin "$1" abc' \
+    "$host" "$(dirname "$host")/Korvex_GOST.so"
+else
+  echo "skip: no /proc (cannot make a mount namespace here)"
+fi
+
+# Check lists are streamed: a long one takes no more memory than a short one.
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
+  echo "skip: memory over a long list (a sanitizer's quarantine keeps what is freed)"
+else
+  for n in 10 1000000; do yes "$abc  abc" | head -n $n > "list$n"; done
+  for jobs in 1 8; do
+    short=$(peak_kib "$host" -j $jobs -c list10)
+    long=$(peak_kib "$host" -j $jobs -c list1000000)
+    echo "peak resident size with -j $jobs: $short KiB for 10 lines, $long KiB for 1,000,000 lines"
+    if [[ $short =~ ^[0-9]+$ && $long =~ ^[0-9]+$ ]] && ((long <= short + 4096)); then
+      pass
+    else
+      fail "a long check list takes more memory"
+    fi
+  done
+fi
 
 echo "$passes passed, $failures failed"
 ((failures == 0))
