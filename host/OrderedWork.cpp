@@ -1,12 +1,16 @@
 #include "OrderedWork.h"
 
+#include <algorithm>
+
 namespace {
 
 void WorkerLoop(void* Argument) {
     WorkQueue& Q = *static_cast<WorkQueue*>(Argument);
     std::unique_lock Guard(Q.Lock);
     for (;;) {
+        ++Q.Idle;
         Q.Changed.wait(Guard, [&] { return Q.Closing || Q.Taken < Q.Slots.size(); });
+        --Q.Idle;
         if (Q.Taken == Q.Slots.size()) return;
         // Slots at the ends of a deque come and go without moving this one.
         WorkQueue::Slot& S = Q.Slots[Q.Taken++];
@@ -31,24 +35,28 @@ void DeliverFirst(WorkQueue& Q, std::unique_lock<std::mutex>& Guard) {
     Guard.lock();
 }
 
+// One more worker, unless the system has refused one already.
+bool AddWorker(WorkQueue& Q) {
+    if (Q.CannotStartMore || Q.Workers.size() == Q.MostWorkers) return false;
+    Q.Workers.push_back({WorkerLoop, &Q, 0});
+    if (StartWorker(Q.Workers.back())) return true;
+    Q.Workers.pop_back();
+    Q.CannotStartMore = true;
+    return false;
+}
+
 } // namespace
 
 void StartWork(WorkQueue& Q, unsigned Jobs) {
-    if (Jobs < 2) return;
-    Q.Workers.reserve(Jobs);
-    for (unsigned i = 0; i < Jobs; ++i) {
-        Q.Workers.push_back({WorkerLoop, &Q, 0});
-        if (!StartWorker(Q.Workers.back())) {
-            Q.Workers.pop_back();
-            break;
-        }
-    }
+    Q.MostWorkers = Jobs < 2 ? 0 : Jobs;
+    // Reserved whole, so that no started worker's record moves.
+    Q.Workers.reserve(Q.MostWorkers);
     // Enough in flight to keep every worker busy while the first is slow.
-    Q.Window = 4 * Q.Workers.size();
+    Q.Window = 4 * std::max<std::size_t>(Q.MostWorkers, 1);
 }
 
 void GiveWork(WorkQueue& Q, WorkItem Item) {
-    if (Q.Workers.empty()) {
+    if (Q.Workers.empty() && !AddWorker(Q)) {
         const HashResult Result = Item.Hash ? Q.HashFile(Item.Name) : std::nullopt;
         Q.Deliver(Item, Result);
         return;
@@ -57,6 +65,7 @@ void GiveWork(WorkQueue& Q, WorkItem Item) {
     while (!Q.Slots.empty() && (Q.Slots.size() >= Q.Window || Q.Slots.front().Done)) DeliverFirst(Q, Guard);
     const bool Done = !Item.Hash;
     Q.Slots.push_back({std::move(Item), std::nullopt, Done});
+    if (!Done && Q.Idle == 0) AddWorker(Q);
     Q.Changed.notify_all();
 }
 

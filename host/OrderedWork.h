@@ -40,10 +40,14 @@ struct WorkQueue {
     std::size_t Window = 1;
     bool Closing = false;
     std::vector<Worker> Workers;
+    std::size_t MostWorkers = 0;
+    std::size_t Idle = 0;     // workers waiting for an item
+    bool CannotStartMore = false;
 };
 
-// With Jobs of 2 or more, starts up to Jobs workers, as many as the system
-// allows; with none, each item is hashed on the calling thread as it is given.
+// With Jobs of 2 or more, items go to up to Jobs workers, started as the work
+// needs them and as far as the system allows; with none, each item is hashed
+// on the calling thread as it is given.
 void StartWork(WorkQueue& Queue, unsigned Jobs);
 // Delivers what is done first, and waits while the window is full.
 void GiveWork(WorkQueue& Queue, WorkItem Item);

@@ -3,6 +3,7 @@
 
 #include "ChecksumLines.h"
 #include "OrderedWork.h"
+#include "OutputErrors.h"
 #include "PluginLoader.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,10 +108,14 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
 struct Output {
     int Error = 0;
     bool Failed = false;
+    bool ReaderGone = false;
 };
 
 void NoteFailure(Output& Out) {
-    if (!Out.Failed) Out.Error = errno;
+    if (!Out.Failed) {
+        Out.Error = errno;
+        Out.ReaderGone = ReaderWentAway(Out.Error);
+    }
     Out.Failed = true;
 }
 
@@ -126,8 +132,7 @@ void Flush(Output& Out) {
 int CloseOutput(Output& Out) {
     Flush(Out);
     if (!Out.Failed && !std::ferror(stdout)) return 0;
-    // A reader that went away, as "| head -1": nothing to tell it.
-    if (Out.Error == EPIPE) return 1;
+    if (Out.ReaderGone) return 1;
     if (Out.Error) std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
     else std::fputs("korvex-host: write error\n", stderr);
     return 1;
@@ -196,7 +201,12 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
     const std::string Shown = FromStdin ? "standard input" : PrintedName(ListName);
     std::FILE* List = FromStdin ? stdin : std::fopen(ListName.c_str(), "rb");
     if (!List) {
-        std::fprintf(stderr, "korvex-host: %s: cannot read\n", Shown.c_str());
+        // Where a folder does not even open, say what reading it would.
+        std::error_code Ignored;
+        if (std::filesystem::is_directory(ListName, Ignored))
+            std::fprintf(stderr, "korvex-host: %s: read error: %s\n", Shown.c_str(), std::strerror(EISDIR));
+        else
+            std::fprintf(stderr, "korvex-host: %s: cannot read\n", Shown.c_str());
         return 1;
     }
 

@@ -5,34 +5,13 @@
 # KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
 # (its own threads, its memory quarantine).
 set -u
+source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=$(realpath "$1")
 incomplete_plugin=$(realpath "$2")
 marking_plugin=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# expect NAME WANT_STATUS WANT_STDOUT WANT_STDERR_PATTERN -- COMMAND...
-expect() {
-  local name=$1 want_status=$2 want_out=$3 want_err=$4
-  shift 5
-  local out err status
-  out=$("$@" 2>"$work/.err"); status=$?
-  err=$(cat "$work/.err")
-  if [[ $status != "$want_status" || $out != "$want_out" || ! $err =~ $want_err ]]; then
-    fail "$name"
-    echo "  status $status (want $want_status)"
-    echo "  stdout: $(printf %q "$out")"
-    echo "  want:   $(printf %q "$want_out")"
-    echo "  stderr: $(printf %q "$err") (want /$want_err/)"
-  else
-    pass
-  fi
-}
 
 abc=f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d
 m32=b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa
@@ -211,5 +190,4 @@ else
   done
 fi
 
-echo "$passes passed, $failures failed"
-((failures == 0))
+finish

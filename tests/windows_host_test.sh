@@ -1,36 +1,59 @@
 #!/usr/bin/env bash
-# korvex-host.exe under Wine prints what the native korvex-host prints for the
-# same files, once the CR of Windows line ends is removed.
+# korvex-host.exe under Wine: it prints what the native korvex-host prints for
+# the same files, once the CR of Windows line ends is removed, and fails as
+# the native one does where Windows has the same case: usage errors, write
+# errors, lists that cannot be read, many threads, loader errors.
 # Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST
 set -u
+source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 exe=$(realpath "$1")
 native=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+windows=(wine "$exe")
 
+abc=f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d
 printf abc > abc
 printf 'This is message, length=32 bytes' > m32
 head -c 4097 /dev/urandom > random
 head -c 100000 /dev/urandom > large
 : > empty
+mkdir dir
+printf 'not a library' > bad.dll
 files=(abc m32 random large empty missing)
+for i in $(seq 1 40); do head -c $((i * 997)) /dev/urandom > "f$i"; done
 
 "$native" "${files[@]}" > native.out 2> native.err
 native_status=$?
-wine "$exe" "${files[@]}" > windows.out 2> windows.err
+"${windows[@]}" "${files[@]}" > windows.out 2> windows.err
 windows_status=$?
 "$native" abc m32 random > list
-wine "$exe" -c list > windows-check.out 2>&1
-check_status=$?
 
-status=0
-if ! grep -q $'\r$' windows.out; then echo "FAIL: the Windows host does not end lines with CRLF"; status=1; fi
-if ! diff <(tr -d '\r' < windows.out) native.out; then echo "FAIL: digests differ"; status=1; fi
-if ! diff <(tr -d '\r' < windows.err) native.err; then echo "FAIL: messages differ"; status=1; fi
-if [[ $native_status != "$windows_status" ]]; then echo "FAIL: status $windows_status, native $native_status"; status=1; fi
-if [[ $check_status != 0 || $(tr -d '\r' < windows-check.out) != $'abc: OK\nm32: OK\nrandom: OK' ]]; then
-  echo "FAIL: the Windows host does not accept the native host's list"; cat windows-check.out; status=1
-fi
+grep -q $'\r$' windows.out && pass || fail "the Windows host does not end lines with CRLF"
+diff <(tr -d '\r' < windows.out) native.out && pass || fail "digests differ"
+diff <(tr -d '\r' < windows.err) native.err && pass || fail "messages differ"
+[[ $native_status == "$windows_status" ]] && pass || fail "status $windows_status, native $native_status"
+expect "the native host's list" 0 $'abc: OK\nm32: OK\nrandom: OK' '^$' -- "${windows[@]}" -c list
+expect "-j 1024: every thread within the 32-bit address space" 0 "$("$native" f*)" '^$' -- "${windows[@]}" -j 1024 f*
+
+try_help="Try 'korvex-host --help' for more information."
+expect "usage: no jobs" 2 "" "^korvex-host: invalid number of jobs: '0' \(1 to 1024\)
+$try_help\$" -- "${windows[@]}" -j 0 abc
+expect "usage: unknown option" 2 "" "^korvex-host: unrecognized option '--frobnicate'
+$try_help\$" -- "${windows[@]}" --frobnicate abc
+for args in "abc m32" "-c list" "--info"; do
+  expect "$args to a full disk" 1 "" '^korvex-host: write error: No space left on device$' \
+    -- bash -c '"$@" > /dev/full' _ "${windows[@]}" $args
+  expect "$args to a closed output" 1 "" '^korvex-host: write error: Bad file descriptor$' \
+    -- bash -c '"$@" >&-' _ "${windows[@]}" $args
+done
+expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$@" abc f* | head -1' _ "${windows[@]}"
+expect "a folder as the list" 1 "" '^korvex-host: dir: read error: Is a directory$' -- "${windows[@]}" -c dir
+expect "a closed standard input as the list" 1 "" '^korvex-host: standard input: read error' \
+  -- bash -c '"$@" <&-' _ "${windows[@]}" -c -
+expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
+  -- "${windows[@]}" --plugin bad.dll abc
+
 cat native.out
-exit $status
+finish

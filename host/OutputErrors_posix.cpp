@@ -1,0 +1,5 @@
+#include "OutputErrors.h"
+
+#include <cerrno>
+
+bool ReaderWentAway(int Error) { return Error == EPIPE; }
