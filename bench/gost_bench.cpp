@@ -120,18 +120,18 @@ int main(int Argc, char** Argv) {
                             Sink = Sink + unsigned(Dest[0]);
                         }});
     }
-    File.push_back(
-        {"nettle gosthash94, 4096-byte reads", FileBytes, [&] {
-             NettleOver(FileBytes, [&](gosthash94_ctx& Ctx) {
-                 const int In = open(FileName, O_RDONLY);
-                 std::uint8_t Chunk[4096];
-                 std::size_t Total = 0;
-                 for (ssize_t Count; (Count = read(In, Chunk, sizeof Chunk)) > 0; Total += std::size_t(Count))
-                     gosthash94_update(&Ctx, std::size_t(Count), Chunk);
-                 close(In);
-                 return Total;
-             });
-         }});
+    File.push_back({"nettle gosthash94, 4096-byte reads", FileBytes, [&] {
+                        NettleOver(FileBytes, [&](gosthash94_ctx& Ctx) {
+                            const int In = open(FileName, O_RDONLY);
+                            std::uint8_t Chunk[4096];
+                            std::size_t Total = 0;
+                            for (ssize_t Count; (Count = read(In, Chunk, sizeof Chunk)) > 0;
+                                 Total += std::size_t(Count))
+                                gosthash94_update(&Ctx, std::size_t(Count), Chunk);
+                            close(In);
+                            return Total;
+                        });
+                    }});
 
     for (int Round = 0; Round < Rounds; ++Round) {
         for (auto& C : Memory) Measure(C);

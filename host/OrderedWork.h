@@ -16,10 +16,10 @@
 #include <vector>
 
 struct WorkItem {
-    std::string Name;          // the file to hash, when Hash is set
-    std::string Expected;      // in check mode, the listed digest
+    std::string Name;     // the file to hash, when Hash is set
+    std::string Expected; // in check mode, the listed digest
     std::size_t LineNumber = 0;
-    bool Hash = true;          // false: an item that only reports, in its place
+    bool Hash = true; // false: an item that only reports, in its place
 };
 
 using HashResult = std::optional<std::string>;
@@ -35,13 +35,13 @@ struct WorkQueue {
     };
     std::mutex Lock;
     std::condition_variable Changed;
-    std::deque<Slot> Slots;   // given and not yet delivered, in order
-    std::size_t Taken = 0;    // how many of the first slots a worker has taken
+    std::deque<Slot> Slots; // given and not yet delivered, in order
+    std::size_t Taken = 0;  // how many of the first slots a worker has taken
     std::size_t Window = 1;
     bool Closing = false;
     std::vector<Worker> Workers;
     std::size_t MostWorkers = 0;
-    std::size_t Idle = 0;     // workers waiting for an item
+    std::size_t Idle = 0; // workers waiting for an item
     bool CannotStartMore = false;
 };
 

@@ -21,24 +21,23 @@ namespace {
 constexpr int UsageStatus = 2;
 constexpr unsigned MostJobs = 1024;
 
-const char Usage[] =
-    "Usage: korvex-host [OPTION]... FILE...\n"
-    "       korvex-host [OPTION]... -c LIST...\n"
-    "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
-    "\"<digest>  <file>\"; or check the digests listed in each LIST (- reads\n"
-    "standard input).\n"
-    "\n"
-    "  --plugin PATH  load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
-    "  -c, --check    read digests from the LISTs and check them\n"
-    "  -j N           hash with N threads (1 to 1024); output stays in the order given\n"
-    "  -w, --warn     with --check, warn about each badly formatted line\n"
-    "      --strict   with --check, fail on badly formatted lines\n"
-    "      --info     print the plug-in's path and what its Init reports\n"
-    "      --help     print this help\n"
-    "\n"
-    "Exit status: 0 when all went well, 1 when a file could not be hashed, a\n"
-    "digest did not match or the output could not be written, 2 on a usage\n"
-    "error or a plug-in that cannot be loaded.\n";
+const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
+                     "       korvex-host [OPTION]... -c LIST...\n"
+                     "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
+                     "\"<digest>  <file>\"; or check the digests listed in each LIST (- reads\n"
+                     "standard input).\n"
+                     "\n"
+                     "  --plugin PATH  load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
+                     "  -c, --check    read digests from the LISTs and check them\n"
+                     "  -j N           hash with N threads (1 to 1024); output stays in the order given\n"
+                     "  -w, --warn     with --check, warn about each badly formatted line\n"
+                     "      --strict   with --check, fail on badly formatted lines\n"
+                     "      --info     print the plug-in's path and what its Init reports\n"
+                     "      --help     print this help\n"
+                     "\n"
+                     "Exit status: 0 when all went well, 1 when a file could not be hashed, a\n"
+                     "digest did not match or the output could not be written, 2 on a usage\n"
+                     "error or a plug-in that cannot be loaded.\n";
 
 struct Options {
     std::string PluginPath;
@@ -71,24 +70,34 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
     for (int i = 1; i < Argc; ++i) {
         const std::string Arg = Argv[i];
         const bool HasValue = i + 1 < Argc;
-        if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-') Parsed.Operands.push_back(Arg);
-        else if (Arg == "--") OptionsEnded = true;
+        if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-')
+            Parsed.Operands.push_back(Arg);
+        else if (Arg == "--")
+            OptionsEnded = true;
         else if (Arg == "--plugin" || Arg.rfind("--plugin=", 0) == 0) {
             if (Arg == "--plugin" && !HasValue) return "option '--plugin' requires an argument";
             Parsed.PluginPath = Arg == "--plugin" ? Argv[++i] : Arg.substr(9);
             if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
-        } else if (Arg == "--check") Parsed.Check = true;
-        else if (Arg == "--warn") Parsed.Warn = true;
-        else if (Arg == "--strict") Parsed.Strict = true;
-        else if (Arg == "--info") Parsed.Info = true;
-        else if (Arg == "--help") Parsed.Help = true;
-        else if (Arg.rfind("--", 0) == 0) return "unrecognized option '" + Arg + "'";
+        } else if (Arg == "--check")
+            Parsed.Check = true;
+        else if (Arg == "--warn")
+            Parsed.Warn = true;
+        else if (Arg == "--strict")
+            Parsed.Strict = true;
+        else if (Arg == "--info")
+            Parsed.Info = true;
+        else if (Arg == "--help")
+            Parsed.Help = true;
+        else if (Arg.rfind("--", 0) == 0)
+            return "unrecognized option '" + Arg + "'";
         else
             // A cluster of short options, as -cw or -j4.
             for (std::size_t At = 1; At < Arg.size(); ++At) {
                 const char Letter = Arg[At];
-                if (Letter == 'c') Parsed.Check = true;
-                else if (Letter == 'w') Parsed.Warn = true;
+                if (Letter == 'c')
+                    Parsed.Check = true;
+                else if (Letter == 'w')
+                    Parsed.Warn = true;
                 else if (Letter == 'j') {
                     if (At + 1 == Arg.size() && !HasValue) return "option requires an argument -- 'j'";
                     const std::string Count = At + 1 < Arg.size() ? Arg.substr(At + 1) : Argv[++i];
@@ -133,8 +142,10 @@ int CloseOutput(Output& Out) {
     Flush(Out);
     if (!Out.Failed && !std::ferror(stdout)) return 0;
     if (Out.ReaderGone) return 1;
-    if (Out.Error) std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
-    else std::fputs("korvex-host: write error\n", stderr);
+    if (Out.Error)
+        std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
+    else
+        std::fputs("korvex-host: write error\n", stderr);
     return 1;
 }
 

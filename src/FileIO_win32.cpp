@@ -81,8 +81,7 @@ HANDLE OpenLongPath(const char* Path) {
                                ? GetFullPathNameW(Wide, 0, nullptr, nullptr)
                                : 0;
     constexpr std::size_t PrefixRoom = 8;
-    auto* Prefixed =
-        FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
+    auto* Prefixed = FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
     HANDLE File = INVALID_HANDLE_VALUE;
     if (Prefixed) {
         wchar_t* Full = Prefixed + PrefixRoom;

@@ -31,8 +31,8 @@ using RoundTable = std::array<std::uint32_t, 256>;
 extern const std::array<RoundTable, 4> RoundTables;
 
 inline std::uint32_t GostRound(std::uint32_t X) {
-    return RoundTables[0][X & 0xFF] ^ RoundTables[1][(X >> 8) & 0xFF] ^
-           RoundTables[2][(X >> 16) & 0xFF] ^ RoundTables[3][X >> 24];
+    return RoundTables[0][X & 0xFF] ^ RoundTables[1][(X >> 8) & 0xFF] ^ RoundTables[2][(X >> 16) & 0xFF] ^
+           RoundTables[3][X >> 24];
 }
 
 // Two rounds: A changes first, then B with the new A.

@@ -24,7 +24,7 @@ namespace {
 const char EmptyMessageDigest[] = "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d";
 
 class ChangingFiles : public PluginFixture {
-protected:
+  protected:
     std::string Hash(const std::string& Path) const {
         char Dest[65] = {};
         return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
@@ -39,8 +39,7 @@ protected:
         });
         std::set<std::string> Seen;
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        for (int Call = 0; Call < 20000 && std::chrono::steady_clock::now() < Deadline; ++Call)
-            Seen.insert(Hash(Path));
+        for (int Call = 0; Call < 20000 && std::chrono::steady_clock::now() < Deadline; ++Call) Seen.insert(Hash(Path));
         Stop = true;
         Changer.join();
         return Seen;
@@ -76,7 +75,8 @@ TEST_F(ChangingFiles, AFileReplacedByRenameGivesADigestOfOneVersion) {
         NextIsA = !NextIsA;
     });
     const std::set<std::string> Versions = {"", NettleDigest(A), NettleDigest(B)};
-    for (const std::string& Digest : Seen) EXPECT_EQ(Versions.count(Digest), 1u) << "a digest of no version: " << Digest;
+    for (const std::string& Digest : Seen)
+        EXPECT_EQ(Versions.count(Digest), 1u) << "a digest of no version: " << Digest;
 }
 
 TEST_F(ChangingFiles, RefusingAFifoLeavesItsWriterWaiting) {

@@ -26,8 +26,14 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
         {"longer at read time", {Data, Data + "more"}, HashOk, Data},
         {"empty at size time, data at read time", {"", Data}, HashReadFailed, ""},
         {"deleted before the second open", {Data, std::nullopt}, HashReadFailed, ""},
-        {"replaced by a longer file", {Data.substr(0, 5000), Other, -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
-        {"replaced by a shorter file", {Data, Other.substr(0, 4000), -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
+        {"replaced by a longer file",
+         {Data.substr(0, 5000), Other, -1, 0xFFFFFFFF, false, false, true},
+         HashReadFailed,
+         ""},
+        {"replaced by a shorter file",
+         {Data, Other.substr(0, 4000), -1, 0xFFFFFFFF, false, false, true},
+         HashReadFailed,
+         ""},
         {"replaced by a file of the same bytes", {Data, Data, -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
         {"replaced, then its size query fails", {Data, Data, -1, 0xFFFFFFFF, true, false, true}, HashOpenFailed, ""},
         {"a read fails part-way", {Data, Data, ReadChunkSize}, HashReadFailed, ""},
@@ -41,8 +47,10 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
         Text.fill('#');
         const DigestText Before = Text;
         EXPECT_EQ(HashFile(AlgGost, "file", Text), C.Code) << C.Name;
-        if (C.Code == HashOk) EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(C.DigestOf)) << C.Name;
-        else EXPECT_EQ(Text, Before) << C.Name;
+        if (C.Code == HashOk)
+            EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(C.DigestOf)) << C.Name;
+        else
+            EXPECT_EQ(Text, Before) << C.Name;
         EXPECT_EQ(OpenScriptedHandles(), 0) << C.Name << ": a handle was left open";
     }
 }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -70,8 +70,7 @@ std::size_t WorkingSet() {
 
 // Runs Cycle Count times and checks that the working set, taken once the
 // first tenth has warmed up, grows by less than Slack.
-template <typename Body>
-void ExpectLevel(const char* What, int Count, Body Cycle) {
+template <typename Body> void ExpectLevel(const char* What, int Count, Body Cycle) {
     constexpr std::size_t Slack = 1 << 20;
     std::size_t AfterWarmUp = 0;
     for (int i = 0; i < Count; ++i) {
@@ -80,13 +79,13 @@ void ExpectLevel(const char* What, int Count, Body Cycle) {
         if (testing::Test::HasFatalFailure()) return;
     }
     const std::size_t End = WorkingSet();
-    std::printf("%s: working set %zu KiB after warm-up, %zu KiB after %d cycles\n", What, AfterWarmUp >> 10,
-                End >> 10, Count);
+    std::printf("%s: working set %zu KiB after warm-up, %zu KiB after %d cycles\n", What, AfterWarmUp >> 10, End >> 10,
+                Count);
     EXPECT_LT(End, AfterWarmUp + Slack) << What << ": the working set grew";
 }
 
 class WindowsGuest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string Error;
         ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
@@ -157,8 +156,8 @@ TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
                   std::int32_t(Offset))
             << "the thunk";
         char Dest[65] = {};
-        const std::uint32_t HashArgs[] = {std::uint32_t(std::uintptr_t(File.c_str())), std::uint32_t(std::uintptr_t(Dest)),
-                                          64};
+        const std::uint32_t HashArgs[] = {std::uint32_t(std::uintptr_t(File.c_str())),
+                                          std::uint32_t(std::uintptr_t(Dest)), 64};
         EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.GetHash), HashArgs, 3, Offset), 64)
             << Offset;
         EXPECT_EQ(std::string(Dest), Expected) << Offset;

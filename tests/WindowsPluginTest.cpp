@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
 class WindowsPluginTest : public PluginFixture {
-protected:
+  protected:
     std::int32_t Hash(const std::string& Path, std::array<char, 65>& Dest) const {
         return Loaded.GetHash(Path.c_str(), Dest.data(), 64);
     }
@@ -32,17 +34,59 @@ TEST_F(WindowsPluginTest, FileHeldOpenForWritingIsRefused) {
     EXPECT_EQ(Hash(Path, Dest), 64) << "readable again once the writer is gone";
 }
 
-TEST_F(WindowsPluginTest, NonDiskHandlesAreRefused) {
+TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
     const char PipeName[] = "\\\\.\\pipe\\korvex-test-pipe";
-    const HANDLE Pipe = CreateNamedPipeA(PipeName, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    // Not waiting: connecting reports at once whether a client has opened it.
+    const HANDLE Pipe =
+        CreateNamedPipeA(PipeName, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(Pipe, INVALID_HANDLE_VALUE);
-    for (const std::string Path : {"CON", "NUL", "COM1", PipeName}) {
+    const std::string Folder = Dir.Path.string();
+    for (const std::string& Path :
+         std::vector<std::string>{"CON", "NUL", "COM1", "nul.txt", "Con", "lpt9.log", "AUX .c", "prn.tar.gz",
+                                  Folder + "\\com3", "C:NUL", "//./pipe/korvex-test-pipe", PipeName}) {
         std::array<char, 65> Dest;
         Dest.fill('#');
         EXPECT_EQ(Hash(Path, Dest), 0) << Path;
         EXPECT_EQ(Dest[0], '#') << Path;
     }
+    EXPECT_FALSE(ConnectNamedPipe(Pipe, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_LISTENING)) << "a client opened the pipe";
     CloseHandle(Pipe);
+}
+
+TEST_F(WindowsPluginTest, NamesThatOnlyLookLikeDevicesAreFiles) {
+    for (const char* Name : {"CONSOLE.txt", "nullify", "COM0", "LPT10", "auxiliary.c", "con-notes"}) {
+        std::array<char, 65> Dest{};
+        EXPECT_EQ(Hash(Dir.Write(Name, "abc"), Dest), 64) << Name;
+    }
+}
+
+TEST_F(WindowsPluginTest, VersionResourceNamesTheRelease) {
+    DWORD Ignored = 0;
+    const DWORD Size = GetFileVersionInfoSizeA(KORVEX_PLUGIN_PATH, &Ignored);
+    ASSERT_GT(Size, 0u);
+    std::vector<char> Info(Size);
+    ASSERT_TRUE(GetFileVersionInfoA(KORVEX_PLUGIN_PATH, 0, Size, Info.data()));
+    const auto Value = [&](const char* Name) {
+        char* Text = nullptr;
+        UINT Length = 0;
+        const std::string Key = std::string("\\StringFileInfo\\040904B0\\") + Name;
+        return VerQueryValueA(Info.data(), Key.c_str(), reinterpret_cast<void**>(&Text), &Length) && Text
+                   ? std::string(Text)
+                   : std::string("(none)");
+    };
+    EXPECT_EQ(Value("FileVersion"), KORVEX_VERSION);
+    EXPECT_EQ(Value("ProductVersion"), KORVEX_VERSION);
+    EXPECT_EQ(Value("FileDescription"), KORVEX_DESCRIPTION);
+    EXPECT_EQ(Value("OriginalFilename"), "Korvex_GOST.dll");
+
+    VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT Length = 0;
+    ASSERT_TRUE(VerQueryValueA(Info.data(), "\\", reinterpret_cast<void**>(&Fixed), &Length));
+    const std::string Numbers = std::to_string(HIWORD(Fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(Fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(Fixed->dwFileVersionLS));
+    EXPECT_EQ(Numbers, KORVEX_VERSION);
 }
 
 // A caller with a frame pointer would survive a wrong convention silently, so
