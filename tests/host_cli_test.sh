@@ -3,7 +3,7 @@
 # errors, usage errors, plug-in errors, and memory over a long check list.
 # Usage: host_cli_test.sh KORVEX_HOST PLUGIN_WITHOUT_GETHASH PLUGIN_THAT_MARKS
 # KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
-# (its own threads, its memory quarantine).
+# (its own threads, its memory quarantine, its need of /proc).
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=$(realpath "$1")
@@ -161,7 +161,9 @@ expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$0" abc "$@" | 
 mkdir untrusted
 cp "$marking_plugin" untrusted/Korvex_GOST.so
 printf abc > untrusted/abc
-if unshare --mount --propagation private true 2>/dev/null; then
+if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
+  echo "skip: no /proc (a sanitizer's runtime needs it)"
+elif unshare --mount --propagation private true 2>/dev/null; then
   expect "no /proc: no default plug-in" 2 "" 'cannot find its plug-in; name one with --plugin' \
     -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" abc' "$host"
   [[ -e untrusted/loaded ]] && fail "a plug-in was loaded from the current folder"
