@@ -113,8 +113,9 @@ int main(int Argc, char** Argv) {
 
     std::vector<Contender> File;
     for (std::size_t i = 0; i < Loaded.size(); ++i) {
-        const std::string Name = PluginPaths.size() > 1 ? PluginPaths[i].substr(PluginPaths[i].rfind('/') + 1) : "";
-        File.push_back({"plug-in GetHash " + Name, FileBytes, [&, i] {
+        const std::string Name =
+            PluginPaths.size() > 1 ? " " + PluginPaths[i].substr(PluginPaths[i].rfind('/') + 1) : "";
+        File.push_back({"plug-in GetHash" + Name, FileBytes, [&, i] {
                             char Dest[65];
                             if (Loaded[i].GetHash(FileName, Dest, 64) != 64) Incomplete("GetHash");
                             Sink = Sink + unsigned(Dest[0]);

@@ -2,13 +2,13 @@
 // called from short-lived threads with small stacks and on every stack
 // alignment a caller may give, and with long and non-ASCII paths.
 
-#include "PluginLoader.h"
-#include "TempDir.h"
+#include "PluginFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -84,21 +84,12 @@ template <typename Body> void ExpectLevel(const char* What, int Count, Body Cycl
     EXPECT_LT(End, AfterWarmUp + Slack) << What << ": the working set grew";
 }
 
-class WindowsGuest : public testing::Test {
+class WindowsGuest : public PluginFixture {
   protected:
-    void SetUp() override {
-        std::string Error;
-        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
-    }
-    void TearDown() override { UnloadPlugin(Loaded); }
-
     std::string Hash(const std::string& Path) const {
         char Dest[65] = {};
         return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
     }
-
-    Plugin Loaded;
-    TempDir Dir;
 };
 
 // Without the fixture, which would keep the DLL loaded throughout.
