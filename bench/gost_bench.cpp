@@ -113,9 +113,10 @@ int main(int Argc, char** Argv) {
 
     std::vector<Contender> File;
     for (std::size_t i = 0; i < Loaded.size(); ++i) {
-        const std::string Name =
-            PluginPaths.size() > 1 ? " " + PluginPaths[i].substr(PluginPaths[i].rfind('/') + 1) : "";
-        File.push_back({"plug-in GetHash" + Name, FileBytes, [&, i] {
+        // Named by file when there are several.
+        std::string Label = "plug-in GetHash";
+        if (PluginPaths.size() > 1) Label.append(" ").append(PluginPaths[i], PluginPaths[i].rfind('/') + 1);
+        File.push_back({Label, FileBytes, [&, i] {
                             char Dest[65];
                             if (Loaded[i].GetHash(FileName, Dest, 64) != 64) Incomplete("GetHash");
                             Sink = Sink + unsigned(Dest[0]);
