@@ -4,8 +4,6 @@
 
 namespace {
 
-// malloc rather than new: nothing on the plug-in's path may throw, and the
-// non-throwing new of the C++ runtime is built on the throwing one.
 void HashRelease(HashSession& Session) {
     std::free(Session.Context);
     Session.Context = nullptr;
@@ -56,6 +54,8 @@ std::int32_t HashStart(HashSession* Session, std::int32_t Alg) {
     if (!Session) return HashNoSession;
     Session->AlgId = Alg;
     if (Alg != AlgGost) return HashBadAlgorithm;
+    // malloc rather than new: nothing on the plug-in's path may throw, and
+    // the C++ runtime's non-throwing new is built on the throwing one.
     Session->Context = static_cast<GostContext*>(std::malloc(sizeof(GostContext)));
     if (!Session->Context) return HashNoContext;
     GostReset(*Session->Context);
