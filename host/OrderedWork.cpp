@@ -48,7 +48,7 @@ bool AddWorker(WorkQueue& Q) {
 } // namespace
 
 void StartWork(WorkQueue& Q, unsigned Jobs) {
-    Q.MostWorkers = Jobs < 2 ? 0 : Jobs;
+    Q.MostWorkers = Jobs < 2 ? 0 : std::min(Jobs, MostWorkers());
     // Reserved whole, so that no started worker's record moves.
     Q.Workers.reserve(Q.MostWorkers);
     // Enough in flight to keep every worker busy while the first is slow.

@@ -18,3 +18,8 @@ void JoinWorker(Worker& W);
 // Hashing needs little stack; a small one lets many threads fit even the
 // 32-bit address space.
 inline constexpr std::uint32_t WorkerStackBytes = 256 * 1024;
+
+// How many workers can hash at once in this process, each with a file open
+// and a read buffer taken; more would make files fail that would otherwise
+// hash.
+unsigned MostWorkers();

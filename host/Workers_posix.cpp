@@ -1,6 +1,9 @@
 #include "Workers.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,3 +27,12 @@ bool StartWorker(Worker& W) {
 }
 
 void JoinWorker(Worker& W) { pthread_join(pthread_t(W.Handle), nullptr); }
+
+unsigned MostWorkers() {
+    // Each holds a descriptor; a few are kept for the standard streams, the
+    // list being read and the plug-in.
+    constexpr rlim_t Kept = 16;
+    rlimit Limit;
+    if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return 1024;
+    return unsigned(std::clamp<rlim_t>(Limit.rlim_cur > Kept ? Limit.rlim_cur - Kept : 1, 1, 1024));
+}

@@ -25,3 +25,8 @@ void JoinWorker(Worker& W) {
     WaitForSingleObject(Thread, INFINITE);
     CloseHandle(Thread);
 }
+
+// Each thread costs address space beyond the stack it asks for (Wine
+// reserves at least 1 MiB for any), and in a 32-bit process a thousand of
+// them leave too little for the files' buffers.
+unsigned MostWorkers() { return sizeof(void*) == 4 ? 256 : 1024; }

@@ -57,6 +57,11 @@ same_as_j1() {
 }
 same_as_j1 "-j 4" "$host" -j 4 "${names[@]}"
 same_as_j1 "-j 1024" "$host" -j 1024 "${names[@]}"
+# Each worker holds a file open: no more start than the descriptor limit allows.
+head -c $((1 << 20)) /dev/zero > megabyte
+yes "$("$host" megabyte)" | head -n 2000 > busy.list
+expect "-j 1024 under a limit of 64 descriptors" 0 "$(yes 'megabyte: OK' | head -n 2000)" '^$' \
+  -- bash -c 'ulimit -n 64 && exec "$0" -j 1024 -c busy.list' "$host"
 
 # Threads that cannot be started are done without. A limit on processes binds
 # only a user who is not root, and counts all of that user's threads.

@@ -35,7 +35,12 @@ diff <(tr -d '\r' < windows.out) native.out && pass || fail "digests differ"
 diff <(tr -d '\r' < windows.err) native.err && pass || fail "messages differ"
 [[ $native_status == "$windows_status" ]] && pass || fail "status $windows_status, native $native_status"
 expect "the native host's list" 0 $'abc: OK\nm32: OK\nrandom: OK' '^$' -- "${windows[@]}" -c list
-expect "-j 1024: every thread within the 32-bit address space" 0 "$("$native" f*)" '^$' -- "${windows[@]}" -j 1024 f*
+expect "-j 1024" 0 "$("$native" f*)" '^$' -- "${windows[@]}" -j 1024 f*
+# Enough slow work that a thousand threads run at once: in the 32-bit address
+# space they must fit, or be done without.
+head -c $((1 << 20)) /dev/urandom > megabyte
+yes "$("$native" megabyte)" | head -n 3000 > many.list
+expect "-j 1024 busy" 0 "$(yes 'megabyte: OK' | head -n 3000)" '^$' -- "${windows[@]}" -j 1024 -c many.list
 
 try_help="Try 'korvex-host --help' for more information."
 expect "usage: no jobs" 2 "" "^korvex-host: invalid number of jobs: '0' \(1 to 1024\)
