@@ -12,9 +12,26 @@ HANDLE AsHandle(FileHandle File) { return reinterpret_cast<HANDLE>(File); }
 
 bool IsSeparator(char C) { return C == '\\' || C == '/'; }
 
-// \\.\ names a device (a pipe, a port, a volume), never a file.
+bool IsDriveLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+
+// Whether Text begins with Prefix; the C runtime's strncmp would be one
+// import more.
+bool StartsWith(const char* Text, const char* Prefix) {
+    for (; *Prefix; ++Text, ++Prefix)
+        if (*Text != *Prefix) return false;
+    return true;
+}
+
+// The device namespace (a pipe, a port, a volume), never a file: \\.\ and,
+// before anything but a drive, UNC\ or a volume GUID, the raw prefixes
+// \\?\ and \??\ (say \\?\pipe\NAME or \\?\GLOBALROOT\Device\NAME).
 bool InDeviceNamespace(const char* Path) {
-    return IsSeparator(Path[0]) && IsSeparator(Path[1]) && Path[2] == '.' && IsSeparator(Path[3]);
+    if (!IsSeparator(Path[0]) || !IsSeparator(Path[3])) return false;
+    if (IsSeparator(Path[1]) && Path[2] == '.') return true;
+    if ((!IsSeparator(Path[1]) && Path[1] != '?') || Path[2] != '?') return false;
+    const char* Rest = Path + 4;
+    const bool Drive = IsDriveLetter(Rest[0]) && Rest[1] == ':';
+    return !Drive && !StartsWith(Rest, "UNC\\") && !StartsWith(Rest, "Volume{");
 }
 
 // CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices in every folder,

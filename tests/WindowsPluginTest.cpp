@@ -41,9 +41,10 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
         CreateNamedPipeA(PipeName, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(Pipe, INVALID_HANDLE_VALUE);
     const std::string Folder = Dir.Path.string();
-    for (const std::string& Path :
-         std::vector<std::string>{"CON", "NUL", "COM1", "nul.txt", "Con", "lpt9.log", "AUX .c", "prn.tar.gz",
-                                  Folder + "\\com3", "C:NUL", "//./pipe/korvex-test-pipe", PipeName}) {
+    for (const std::string& Path : std::vector<std::string>{
+             "CON", "NUL", "COM1", "nul.txt", "Con", "lpt9.log", "AUX .c", "prn.tar.gz", Folder + "\\com3", "C:NUL",
+             "//./pipe/korvex-test-pipe", "\\\\?\\pipe\\korvex-test-pipe", "\\??\\pipe\\korvex-test-pipe",
+             "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\korvex-test-pipe", PipeName}) {
         std::array<char, 65> Dest;
         Dest.fill('#');
         EXPECT_EQ(Hash(Path, Dest), 0) << Path;
@@ -59,6 +60,9 @@ TEST_F(WindowsPluginTest, NamesThatOnlyLookLikeDevicesAreFiles) {
         std::array<char, 65> Dest{};
         EXPECT_EQ(Hash(Dir.Write(Name, "abc"), Dest), 64) << Name;
     }
+    // The raw prefix before a drive names a file as well.
+    std::array<char, 65> Dest{};
+    EXPECT_EQ(Hash("\\\\?\\" + Dir.Write("raw", "abc"), Dest), 64);
 }
 
 TEST_F(WindowsPluginTest, VersionResourceNamesTheRelease) {
