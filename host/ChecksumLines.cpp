@@ -9,14 +9,10 @@ bool NeedsEscape(std::string_view Name) { return Name.find_first_of("\\\n\r") !=
 std::string Escape(std::string_view Name) {
     std::string Out;
     for (char C : Name) {
-        if (C == '\\')
-            Out += "\\\\";
-        else if (C == '\n')
-            Out += "\\n";
-        else if (C == '\r')
-            Out += "\\r";
-        else
-            Out += C;
+        if (C == '\\') Out += "\\\\";
+        else if (C == '\n') Out += "\\n";
+        else if (C == '\r') Out += "\\r";
+        else Out += C;
     }
     return Out;
 }
@@ -29,14 +25,10 @@ std::optional<std::string> Unescape(std::string_view Name) {
             continue;
         }
         if (++i == Name.size()) return std::nullopt;
-        if (Name[i] == '\\')
-            Out += '\\';
-        else if (Name[i] == 'n')
-            Out += '\n';
-        else if (Name[i] == 'r')
-            Out += '\r';
-        else
-            return std::nullopt;
+        if (Name[i] == '\\') Out += '\\';
+        else if (Name[i] == 'n') Out += '\n';
+        else if (Name[i] == 'r') Out += '\r';
+        else return std::nullopt;
     }
     return Out;
 }

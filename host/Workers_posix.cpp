@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -33,6 +34,6 @@ unsigned MostWorkers() {
     // list being read and the plug-in.
     constexpr rlim_t Kept = 16;
     rlimit Limit;
-    if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return 1024;
-    return unsigned(std::clamp<rlim_t>(Limit.rlim_cur > Kept ? Limit.rlim_cur - Kept : 1, 1, 1024));
+    if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return UINT_MAX;
+    return unsigned(std::clamp<rlim_t>(Limit.rlim_cur > Kept ? Limit.rlim_cur - Kept : 1, 1, UINT_MAX));
 }

@@ -1,7 +1,9 @@
 #include "Workers.h"
 
-#include <process.h>
 #include <windows.h>
+#include <process.h>
+
+#include <climits>
 
 namespace {
 
@@ -29,4 +31,4 @@ void JoinWorker(Worker& W) {
 // Each thread costs address space beyond the stack it asks for (Wine
 // reserves at least 1 MiB for any), and in a 32-bit process a thousand of
 // them leave too little for the files' buffers.
-unsigned MostWorkers() { return sizeof(void*) == 4 ? 256 : 1024; }
+unsigned MostWorkers() { return sizeof(void*) == 4 ? 256 : UINT_MAX; }

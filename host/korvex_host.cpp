@@ -70,34 +70,24 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
     for (int i = 1; i < Argc; ++i) {
         const std::string Arg = Argv[i];
         const bool HasValue = i + 1 < Argc;
-        if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-')
-            Parsed.Operands.push_back(Arg);
-        else if (Arg == "--")
-            OptionsEnded = true;
+        if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-') Parsed.Operands.push_back(Arg);
+        else if (Arg == "--") OptionsEnded = true;
         else if (Arg == "--plugin" || Arg.rfind("--plugin=", 0) == 0) {
             if (Arg == "--plugin" && !HasValue) return "option '--plugin' requires an argument";
             Parsed.PluginPath = Arg == "--plugin" ? Argv[++i] : Arg.substr(9);
             if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
-        } else if (Arg == "--check")
-            Parsed.Check = true;
-        else if (Arg == "--warn")
-            Parsed.Warn = true;
-        else if (Arg == "--strict")
-            Parsed.Strict = true;
-        else if (Arg == "--info")
-            Parsed.Info = true;
-        else if (Arg == "--help")
-            Parsed.Help = true;
-        else if (Arg.rfind("--", 0) == 0)
-            return "unrecognized option '" + Arg + "'";
+        } else if (Arg == "--check") Parsed.Check = true;
+        else if (Arg == "--warn") Parsed.Warn = true;
+        else if (Arg == "--strict") Parsed.Strict = true;
+        else if (Arg == "--info") Parsed.Info = true;
+        else if (Arg == "--help") Parsed.Help = true;
+        else if (Arg.rfind("--", 0) == 0) return "unrecognized option '" + Arg + "'";
         else
             // A cluster of short options, as -cw or -j4.
             for (std::size_t At = 1; At < Arg.size(); ++At) {
                 const char Letter = Arg[At];
-                if (Letter == 'c')
-                    Parsed.Check = true;
-                else if (Letter == 'w')
-                    Parsed.Warn = true;
+                if (Letter == 'c') Parsed.Check = true;
+                else if (Letter == 'w') Parsed.Warn = true;
                 else if (Letter == 'j') {
                     if (At + 1 == Arg.size() && !HasValue) return "option requires an argument -- 'j'";
                     const std::string Count = At + 1 < Arg.size() ? Arg.substr(At + 1) : Argv[++i];
@@ -105,8 +95,7 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
                     if (!Jobs) return "invalid number of jobs: '" + Count + "' (1 to 1024)";
                     Parsed.Jobs = *Jobs;
                     break;
-                } else
-                    return std::string("invalid option -- '") + Letter + "'";
+                } else return std::string("invalid option -- '") + Letter + "'";
             }
     }
     if (Parsed.Operands.empty() && !Parsed.Info && !Parsed.Help) return "missing file operand";

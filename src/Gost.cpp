@@ -11,10 +11,13 @@
 
 namespace {
 
-constexpr Word256 C3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF, 0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
+constexpr Word256 C3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF,
+                        0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
 
 // A: shift down by 64 bits; the new top 64 bits are the xor of the two lowest.
-Word256 ShiftA(const Word256& W) { return {W[2], W[3], W[4], W[5], W[6], W[7], W[0] ^ W[2], W[1] ^ W[3]}; }
+Word256 ShiftA(const Word256& W) {
+    return {W[2], W[3], W[4], W[5], W[6], W[7], W[0] ^ W[2], W[1] ^ W[3]};
+}
 
 Word256 Xor(const Word256& A, const Word256& B) {
     Word256 R;
@@ -26,8 +29,8 @@ Word256 Xor(const Word256& A, const Word256& B) {
 void TransposeP(const Word256& W, std::uint32_t Key[8]) {
     for (int k = 0; k < 8; ++k) {
         const int Word = k / 4, Shift = 8 * (k % 4);
-        Key[k] = (W[Word] >> Shift & 0xFF) | (W[Word + 2] >> Shift & 0xFF) << 8 | (W[Word + 4] >> Shift & 0xFF) << 16 |
-                 (W[Word + 6] >> Shift & 0xFF) << 24;
+        Key[k] = (W[Word] >> Shift & 0xFF) | (W[Word + 2] >> Shift & 0xFF) << 8 |
+                 (W[Word + 4] >> Shift & 0xFF) << 16 | (W[Word + 6] >> Shift & 0xFF) << 24;
     }
 }
 
@@ -55,11 +58,13 @@ std::uint32_t XorOfSelected(const HalfWords& In, std::index_sequence<J...>) {
 }
 
 // A fixed xor network: each output word is the xor of its map's input words.
-template <PsiMap Map, std::size_t... I> HalfWords ApplyPsi(const HalfWords& In, std::index_sequence<I...>) {
+template <PsiMap Map, std::size_t... I>
+HalfWords ApplyPsi(const HalfWords& In, std::index_sequence<I...>) {
     return {XorOfSelected<Map[I]>(In, std::make_index_sequence<16>{})...};
 }
 
-template <int N> HalfWords Psi(const HalfWords& In) {
+template <int N>
+HalfWords Psi(const HalfWords& In) {
     return ApplyPsi<PsiPower(N)>(In, std::make_index_sequence<16>{});
 }
 
@@ -85,22 +90,10 @@ void GostEncrypt(std::uint32_t& N2, std::uint32_t& N1, const std::uint32_t Key[8
     const std::uint32_t K0 = Key[0], K1 = Key[1], K2 = Key[2], K3 = Key[3];
     const std::uint32_t K4 = Key[4], K5 = Key[5], K6 = Key[6], K7 = Key[7];
     std::uint32_t A = N2, B = N1;
-    GostRoundPair(A, B, K0, K1);
-    GostRoundPair(A, B, K2, K3);
-    GostRoundPair(A, B, K4, K5);
-    GostRoundPair(A, B, K6, K7);
-    GostRoundPair(A, B, K0, K1);
-    GostRoundPair(A, B, K2, K3);
-    GostRoundPair(A, B, K4, K5);
-    GostRoundPair(A, B, K6, K7);
-    GostRoundPair(A, B, K0, K1);
-    GostRoundPair(A, B, K2, K3);
-    GostRoundPair(A, B, K4, K5);
-    GostRoundPair(A, B, K6, K7);
-    GostRoundPair(A, B, K7, K6);
-    GostRoundPair(A, B, K5, K4);
-    GostRoundPair(A, B, K3, K2);
-    GostRoundPair(A, B, K1, K0);
+    GostRoundPair(A, B, K0, K1); GostRoundPair(A, B, K2, K3); GostRoundPair(A, B, K4, K5); GostRoundPair(A, B, K6, K7);
+    GostRoundPair(A, B, K0, K1); GostRoundPair(A, B, K2, K3); GostRoundPair(A, B, K4, K5); GostRoundPair(A, B, K6, K7);
+    GostRoundPair(A, B, K0, K1); GostRoundPair(A, B, K2, K3); GostRoundPair(A, B, K4, K5); GostRoundPair(A, B, K6, K7);
+    GostRoundPair(A, B, K7, K6); GostRoundPair(A, B, K5, K4); GostRoundPair(A, B, K3, K2); GostRoundPair(A, B, K1, K0);
     N2 = B;
     N1 = A;
 }
@@ -209,6 +202,8 @@ void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) 
     GostBlockUsing(Ctx, Block, Bits, Ctx.Step);
 }
 
-void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) { GostUpdateUsing(Ctx, Data, Len, Ctx.Step); }
+void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) {
+    GostUpdateUsing(Ctx, Data, Len, Ctx.Step);
+}
 
 DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Step); }

@@ -14,7 +14,7 @@ inline constexpr std::size_t DigestTextLength = 64;
 using DigestText = std::array<char, DigestTextLength>;
 
 // A step function: H := step(H, M). Every code path has the same results.
-using GostStepFunction = void (*)(std::array<std::uint32_t, 8>& H, const std::array<std::uint32_t, 8>& M);
+using GostStepFunction = void (*)(Word256& H, const Word256& M);
 
 struct GostContext {
     Word256 Sum;               // control sum of the absorbed blocks, mod 2^256
@@ -31,8 +31,8 @@ using RoundTable = std::array<std::uint32_t, 256>;
 extern const std::array<RoundTable, 4> RoundTables;
 
 inline std::uint32_t GostRound(std::uint32_t X) {
-    return RoundTables[0][X & 0xFF] ^ RoundTables[1][(X >> 8) & 0xFF] ^ RoundTables[2][(X >> 16) & 0xFF] ^
-           RoundTables[3][X >> 24];
+    return RoundTables[0][X & 0xFF] ^ RoundTables[1][(X >> 8) & 0xFF] ^
+           RoundTables[2][(X >> 16) & 0xFF] ^ RoundTables[3][X >> 24];
 }
 
 // Two rounds: A changes first, then B with the new A.

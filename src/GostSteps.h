@@ -10,10 +10,14 @@
 
 // id-GostR3411-94-TestParamSet, boxes K1..K8; box 0 acts on the lowest nibble.
 inline constexpr std::uint8_t Boxes[8][16] = {
-    {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3}, {14, 11, 4, 12, 6, 13, 15, 10, 2, 3, 8, 1, 0, 7, 5, 9},
-    {5, 8, 1, 13, 10, 3, 4, 2, 14, 15, 12, 7, 6, 0, 9, 11}, {7, 13, 10, 1, 0, 8, 9, 15, 14, 4, 6, 12, 11, 2, 5, 3},
-    {6, 12, 7, 1, 5, 15, 13, 8, 4, 10, 9, 14, 0, 3, 11, 2}, {4, 11, 10, 0, 7, 2, 1, 13, 3, 6, 8, 5, 9, 12, 15, 14},
-    {13, 11, 4, 1, 3, 15, 5, 9, 0, 10, 14, 7, 6, 8, 2, 12}, {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
+    {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3},
+    {14, 11, 4, 12, 6, 13, 15, 10, 2, 3, 8, 1, 0, 7, 5, 9},
+    {5, 8, 1, 13, 10, 3, 4, 2, 14, 15, 12, 7, 6, 0, 9, 11},
+    {7, 13, 10, 1, 0, 8, 9, 15, 14, 4, 6, 12, 11, 2, 5, 3},
+    {6, 12, 7, 1, 5, 15, 13, 8, 4, 10, 9, 14, 0, 3, 11, 2},
+    {4, 11, 10, 0, 7, 2, 1, 13, 3, 6, 8, 5, 9, 12, 15, 14},
+    {13, 11, 4, 1, 3, 15, 5, 9, 0, 10, 14, 7, 6, 8, 2, 12},
+    {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
 };
 
 constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
@@ -25,7 +29,8 @@ constexpr std::uint32_t NibbleContribution(int Nibble, std::uint32_t Value) {
 }
 
 // The round function over several consecutive nibbles, indexed by their bits.
-template <std::size_t Entries> constexpr std::array<std::uint32_t, Entries> FoldedTable(int FirstNibble) {
+template <std::size_t Entries>
+constexpr std::array<std::uint32_t, Entries> FoldedTable(int FirstNibble) {
     std::array<std::uint32_t, Entries> Table{};
     for (std::size_t i = 0; i < Entries; ++i)
         for (int n = 0; (std::size_t(1) << (4 * n)) < Entries; ++n)

@@ -24,7 +24,7 @@ namespace {
 const char EmptyMessageDigest[] = "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d";
 
 class ChangingFiles : public PluginFixture {
-  protected:
+protected:
     std::string Hash(const std::string& Path) const {
         char Dest[65] = {};
         return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";

@@ -47,10 +47,8 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
         Text.fill('#');
         const DigestText Before = Text;
         EXPECT_EQ(HashFile(AlgGost, "file", Text), C.Code) << C.Name;
-        if (C.Code == HashOk)
-            EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(C.DigestOf)) << C.Name;
-        else
-            EXPECT_EQ(Text, Before) << C.Name;
+        if (C.Code == HashOk) EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(C.DigestOf)) << C.Name;
+        else EXPECT_EQ(Text, Before) << C.Name;
         EXPECT_EQ(OpenScriptedHandles(), 0) << C.Name << ": a handle was left open";
     }
 }

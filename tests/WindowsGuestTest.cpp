@@ -85,7 +85,7 @@ template <typename Body> void ExpectLevel(const char* What, int Count, Body Cycl
 }
 
 class WindowsGuest : public PluginFixture {
-  protected:
+protected:
     std::string Hash(const std::string& Path) const {
         char Dest[65] = {};
         return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";

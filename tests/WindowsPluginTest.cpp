@@ -15,7 +15,7 @@
 namespace {
 
 class WindowsPluginTest : public PluginFixture {
-  protected:
+protected:
     std::int32_t Hash(const std::string& Path, std::array<char, 65>& Dest) const {
         return Loaded.GetHash(Path.c_str(), Dest.data(), 64);
     }
