@@ -94,8 +94,9 @@ bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& I
     if (End <= Start) return false;
     const FileHandle File = FileOpen(Path);
     if (File == NoFile) return false;
-    // A file renamed over the path since its size was taken is another file:
-    // a prefix of it would be the digest of no version of either.
+    // A file renamed over the path since its size was taken, or rewritten in
+    // place, is another file: a prefix of it would be the digest of no
+    // version of either.
     FileIdentity Opened;
     const bool Complete = FileIdentify(File, Opened) && Opened == Identity && FeedRange(Session, File, Start, End);
     FileClose(File);

@@ -9,15 +9,17 @@
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle NoFile = -1;
 
-// Which file a handle reads: two handles on the same file give the same pair.
+// Which file a handle reads, and in which version: two handles on the same
+// file give the same record until the file is written to. A rewrite in
+// place (cp, a shell's >) keeps the file but not its change time.
 struct FileIdentity {
     std::uint64_t Volume;
     std::uint64_t Index;
-};
+    std::uint64_t Changed; // the change time, or on Windows the last write's, in the system's units
+    std::uint64_t Size;
 
-inline bool operator==(const FileIdentity& A, const FileIdentity& B) {
-    return A.Volume == B.Volume && A.Index == B.Index;
-}
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // Opens an existing regular file on disk for reading, or gives NoFile.
 // Anything else (directories, pipes, sockets, devices) is refused before it

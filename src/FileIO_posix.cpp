@@ -29,7 +29,9 @@ std::int64_t FileSize(FileHandle File) {
 bool FileIdentify(FileHandle File, FileIdentity& Identity) {
     struct stat Info;
     if (fstat(int(File), &Info) != 0) return false;
-    Identity = {std::uint64_t(Info.st_dev), std::uint64_t(Info.st_ino)};
+    Identity = {std::uint64_t(Info.st_dev), std::uint64_t(Info.st_ino),
+                std::uint64_t(Info.st_ctim.tv_sec) * 1000000000u + std::uint64_t(Info.st_ctim.tv_nsec),
+                std::uint64_t(Info.st_size)};
     return true;
 }
 

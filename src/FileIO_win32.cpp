@@ -22,11 +22,19 @@ bool StartsWith(const char* Text, const char* Prefix) {
     return true;
 }
 
+// \\?\ and \??\ ask Windows to parse nothing that follows: no "..", "/"
+// or trailing dot or space is undone. (With forward slashes the same
+// prefix is parsed.) Each character is read only once those before it are
+// known not to end the text.
+bool IsUnparsed(const char* Path) {
+    return Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '?') && Path[2] == '?' && Path[3] == '\\';
+}
+
 // The device namespace (a pipe, a port, a volume), never a file: \\.\ and,
 // before anything but a drive, UNC\ or a volume GUID, the raw prefixes
 // \\?\ and \??\ (say \\?\pipe\NAME or \\?\GLOBALROOT\Device\NAME).
 bool InDeviceNamespace(const char* Path) {
-    if (!IsSeparator(Path[0]) || !IsSeparator(Path[3])) return false;
+    if (!IsSeparator(Path[0]) || !Path[1] || !Path[2] || !IsSeparator(Path[3])) return false;
     if (IsSeparator(Path[1]) && Path[2] == '.') return true;
     if ((!IsSeparator(Path[1]) && Path[1] != '?') || Path[2] != '?') return false;
     const char* Rest = Path + 4;
@@ -34,8 +42,23 @@ bool InDeviceNamespace(const char* Path) {
     return !Drive && !StartsWith(Rest, "UNC\\") && !StartsWith(Rest, "Volume{");
 }
 
-// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices in every folder,
-// in any case and with any extension.
+// A base name that Windows opens as a device in every folder: CON, PRN,
+// AUX, NUL, COM1-COM9 and LPT1-LPT9 (and COM and LPT with the superscript
+// digits of code page 1252), CONIN$ and CONOUT$, in any case.
+bool IsDeviceBase(const char* Base, std::size_t Length) {
+    const char* const Devices[] = {"CON", "PRN", "AUX", "NUL"};
+    if (Length == 3)
+        for (const char* Device : Devices)
+            if (std::memcmp(Base, Device, 3) == 0) return true;
+    if (Length == 4 && (std::memcmp(Base, "COM", 3) == 0 || std::memcmp(Base, "LPT", 3) == 0)) {
+        const unsigned char Digit = static_cast<unsigned char>(Base[3]);
+        return (Digit >= '1' && Digit <= '9') || Digit == 0xB9 || Digit == 0xB2 || Digit == 0xB3;
+    }
+    return (Length == 6 && std::memcmp(Base, "CONIN$", 6) == 0) || (Length == 7 && std::memcmp(Base, "CONOUT$", 7) == 0);
+}
+
+// Whether the last component is a device name, with any extension or a
+// colon after it ("nul.txt", "COM5:", "COM5 :.txt", "C:NUL").
 bool NamesReservedDevice(const char* Path) {
     const char* Name = Path;
     for (const char* At = Path; *At; ++At)
@@ -43,31 +66,42 @@ bool NamesReservedDevice(const char* Path) {
     if (Name == Path && Path[0] && Path[1] == ':') Name = Path + 2; // C:NUL
     char Base[8];
     std::size_t Length = 0;
-    for (; Name[Length] && Name[Length] != '.'; ++Length) {
+    for (; Name[Length] && Name[Length] != '.' && Name[Length] != ':'; ++Length) {
         if (Length == sizeof Base) return false;
         const char C = Name[Length];
         Base[Length] = C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
     }
     // "NUL .txt" is NUL as well.
     while (Length > 0 && Base[Length - 1] == ' ') --Length;
-    const char* const Devices[] = {"CON", "PRN", "AUX", "NUL"};
-    if (Length == 3)
-        for (const char* Device : Devices)
-            if (std::memcmp(Base, Device, 3) == 0) return true;
-    return Length == 4 && (std::memcmp(Base, "COM", 3) == 0 || std::memcmp(Base, "LPT", 3) == 0) && Base[3] >= '1' &&
-           Base[3] <= '9';
+    return IsDeviceBase(Base, Length);
 }
 
-HANDLE OpenForReading(const char* Path) {
-    // Sharing read only: a file that someone holds open for writing does not open.
+bool ShorterThan(const char* Text, std::size_t Limit) {
+    for (std::size_t i = 0; i < Limit; ++i)
+        if (!Text[i]) return true;
+    return false;
+}
+
+enum class Route { Refused, Ansi, Wide };
+
+// The ANSI functions stop at MAX_PATH characters, even with a prefix, so a
+// longer path takes the wide ones. The full form also shows what Windows
+// takes for a device, whatever the spelling: it is in \\.\ then.
+Route RouteFor(const char* Path) {
+    if (IsUnparsed(Path)) return ShorterThan(Path, MAX_PATH) ? Route::Ansi : Route::Wide;
+    char Full[MAX_PATH];
+    const DWORD Length = GetFullPathNameA(Path, MAX_PATH, Full, nullptr);
+    if (Length == 0 || Length >= MAX_PATH) return Route::Wide;
+    return InDeviceNamespace(Full) ? Route::Refused : Route::Ansi;
+}
+
+// Sharing read only: a file that someone holds open for writing does not open.
+HANDLE OpenAnsi(const char* Path) {
     return CreateFileA(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-// The ANSI functions stop at MAX_PATH characters, even with a prefix.
-bool FullFormIsShort(const char* Path) {
-    char Full[MAX_PATH];
-    const DWORD Length = GetFullPathNameA(Path, MAX_PATH, Full, nullptr);
-    return Length > 0 && Length < MAX_PATH;
+HANDLE OpenWide(const wchar_t* Path) {
+    return CreateFileW(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 // The prefix that lifts the MAX_PATH limit from a full path, and how many
@@ -85,32 +119,37 @@ LongPrefix LongPrefixFor(const wchar_t* Full) {
     return {L"\\\\?\\", 4, 0};
 }
 
-// Opens through the wide API: the path converted from the file APIs' code
-// page, made absolute and prefixed.
+// Made absolute and prefixed.
+HANDLE OpenAbsolute(const wchar_t* Wide) {
+    const DWORD FullRoom = GetFullPathNameW(Wide, 0, nullptr, nullptr);
+    constexpr std::size_t PrefixRoom = 8;
+    auto* Prefixed = FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
+    if (!Prefixed) return INVALID_HANDLE_VALUE;
+    HANDLE File = INVALID_HANDLE_VALUE;
+    wchar_t* Full = Prefixed + PrefixRoom;
+    const DWORD FullLength = GetFullPathNameW(Wide, FullRoom, Full, nullptr);
+    if (FullLength > 0 && FullLength < FullRoom) {
+        const LongPrefix Prefix = LongPrefixFor(Full);
+        wchar_t* Name = Full + Prefix.Replaces - Prefix.Length;
+        std::wmemcpy(Name, Prefix.Text, Prefix.Length);
+        File = OpenWide(Name);
+    }
+    std::free(Prefixed);
+    return File;
+}
+
+// Opens through the wide API, the path converted from the file APIs' code
+// page as CreateFileA would; an unparsed path goes as it is.
 HANDLE OpenLongPath(const char* Path) {
     const UINT CodePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
     const int WideLength = MultiByteToWideChar(CodePage, 0, Path, -1, nullptr, 0);
     if (WideLength <= 0) return INVALID_HANDLE_VALUE;
-    // Both texts on the heap: a long path would not fit a small thread stack.
+    // On the heap: a long path would not fit a small thread stack.
     auto* Wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * std::size_t(WideLength)));
     if (!Wide) return INVALID_HANDLE_VALUE;
-    const DWORD FullRoom = MultiByteToWideChar(CodePage, 0, Path, -1, Wide, WideLength) > 0
-                               ? GetFullPathNameW(Wide, 0, nullptr, nullptr)
-                               : 0;
-    constexpr std::size_t PrefixRoom = 8;
-    auto* Prefixed = FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
     HANDLE File = INVALID_HANDLE_VALUE;
-    if (Prefixed) {
-        wchar_t* Full = Prefixed + PrefixRoom;
-        const DWORD FullLength = GetFullPathNameW(Wide, FullRoom, Full, nullptr);
-        if (FullLength > 0 && FullLength < FullRoom) {
-            const LongPrefix Prefix = LongPrefixFor(Full);
-            wchar_t* Name = Full + Prefix.Replaces - Prefix.Length;
-            std::wmemcpy(Name, Prefix.Text, Prefix.Length);
-            File = CreateFileW(Name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        }
-    }
-    std::free(Prefixed);
+    if (MultiByteToWideChar(CodePage, 0, Path, -1, Wide, WideLength) > 0)
+        File = IsUnparsed(Path) ? OpenWide(Wide) : OpenAbsolute(Wide);
     std::free(Wide);
     return File;
 }
@@ -121,7 +160,9 @@ FileHandle FileOpen(const char* Path) {
     // Opening a device only to refuse it has effects of its own: a pipe's
     // server is connected, a serial port's lines may change.
     if (InDeviceNamespace(Path) || NamesReservedDevice(Path)) return NoFile;
-    const HANDLE File = FullFormIsShort(Path) ? OpenForReading(Path) : OpenLongPath(Path);
+    const Route Way = RouteFor(Path);
+    if (Way == Route::Refused) return NoFile;
+    const HANDLE File = Way == Route::Ansi ? OpenAnsi(Path) : OpenLongPath(Path);
     if (File == INVALID_HANDLE_VALUE) return NoFile;
     // Consoles, pipes and serial ports could block a read.
     if (GetFileType(File) != FILE_TYPE_DISK) {
@@ -140,7 +181,9 @@ std::int64_t FileSize(FileHandle File) {
 bool FileIdentify(FileHandle File, FileIdentity& Identity) {
     BY_HANDLE_FILE_INFORMATION Info;
     if (!GetFileInformationByHandle(AsHandle(File), &Info)) return false;
-    Identity = {Info.dwVolumeSerialNumber, std::uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow};
+    Identity = {Info.dwVolumeSerialNumber, std::uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow,
+                std::uint64_t(Info.ftLastWriteTime.dwHighDateTime) << 32 | Info.ftLastWriteTime.dwLowDateTime,
+                std::uint64_t(Info.nFileSizeHigh) << 32 | Info.nFileSizeLow};
     return true;
 }
 

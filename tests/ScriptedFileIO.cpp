@@ -75,7 +75,8 @@ std::int64_t FileSize(FileHandle File) {
 bool FileIdentify(FileHandle File, FileIdentity& Identity) {
     std::lock_guard Guard(TheWorld().Lock);
     const OpenFile& F = TheWorld().Handles.at(File);
-    Identity = {1, F.Script->Replaced && !F.IsFirstOpen ? 2u : 1u};
+    // The size is left out: growing after the second open is not a rewrite.
+    Identity = {1, F.Script->Replaced && !F.IsFirstOpen ? 2u : 1u, F.Script->Rewritten && !F.IsFirstOpen ? 2u : 1u, 0};
     return true;
 }
 

@@ -16,6 +16,7 @@ struct ScriptedFile {
     bool SizeFails = false;
     bool SeekFails = false;
     bool Replaced = false;                    // later opens see another file than the first
+    bool Rewritten = false;                   // later opens see the same file, written to since
 };
 
 void ScriptFile(const std::string& Path, const ScriptedFile& File);

@@ -3,6 +3,7 @@
 // alignment a caller may give, and with long and non-ASCII paths.
 
 #include "PluginFixture.h"
+#include "WindowsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -156,27 +157,6 @@ TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
         EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset), 64) << Offset;
         EXPECT_STREQ(Dest, "GOST") << Offset;
     }
-}
-
-// Folders nested below Dir until the path is at least Length characters.
-// They are made through the wide API, which the test's own tools need too.
-std::string NestedFolders(const TempDir& Dir, std::size_t Length) {
-    std::string Path = Dir.Path.string();
-    const std::string Component(60, 'd');
-    while (Path.size() < Length) {
-        Path += "\\" + Component;
-        const std::wstring Wide = L"\\\\?\\" + std::wstring(Path.begin(), Path.end());
-        if (!CreateDirectoryW(Wide.c_str(), nullptr)) return "";
-    }
-    return Path;
-}
-
-bool WriteAll(HANDLE File, const char* Bytes) {
-    if (File == INVALID_HANDLE_VALUE) return false;
-    DWORD Written = 0;
-    const bool Done = WriteFile(File, Bytes, DWORD(std::strlen(Bytes)), &Written, nullptr);
-    CloseHandle(File);
-    return Done;
 }
 
 TEST_F(WindowsGuest, LongPathsOpenThroughTheWideApi) {

@@ -1,6 +1,7 @@
 // What only the Windows DLL can show: share modes, non-disk handles, and the
 // stdcall convention of the exports.
 
+#include "CountedOpens.h"
 #include "PluginFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST_F(WindowsPluginTest, FileHeldOpenForWritingIsRefused) {
 }
 
 TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
     const char PipeName[] = "\\\\.\\pipe\\korvex-test-pipe";
     // Not waiting: connecting reports at once whether a client has opened it.
     const HANDLE Pipe =
@@ -43,12 +45,15 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
     const std::string Folder = Dir.Path.string();
     for (const std::string& Path : std::vector<std::string>{
              "CON", "NUL", "COM1", "nul.txt", "Con", "lpt9.log", "AUX .c", "prn.tar.gz", Folder + "\\com3", "C:NUL",
+             "COM5:", "LPT5:", "com5:", "COM5 :", "COM5:.txt", Folder + "\\COM5:", "NUL:", "CON:", "CONIN$",
+             "conout$", "CONIN$.txt", "COM\xb9", "lpt\xb2", "COM\xb3.log", Folder + "\\LPT\xb9:",
              "//./pipe/korvex-test-pipe", "\\\\?\\pipe\\korvex-test-pipe", "\\??\\pipe\\korvex-test-pipe",
              "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\korvex-test-pipe", PipeName}) {
         std::array<char, 65> Dest;
         Dest.fill('#');
         EXPECT_EQ(Hash(Path, Dest), 0) << Path;
         EXPECT_EQ(Dest[0], '#') << Path;
+        EXPECT_TRUE(CountedOpens() == OpenCounts{}) << Path << " was opened";
     }
     EXPECT_FALSE(ConnectNamedPipe(Pipe, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_LISTENING)) << "a client opened the pipe";
@@ -56,7 +61,8 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
 }
 
 TEST_F(WindowsPluginTest, NamesThatOnlyLookLikeDevicesAreFiles) {
-    for (const char* Name : {"CONSOLE.txt", "nullify", "COM0", "LPT10", "auxiliary.c", "con-notes"}) {
+    for (const char* Name : {"CONSOLE.txt", "nullify", "COM0", "LPT10", "auxiliary.c", "con-notes", "CONIN", "CONOUT",
+                             "conin$x", "COM\xbc", "LPT\xb4"}) {
         std::array<char, 65> Dest{};
         EXPECT_EQ(Hash(Dir.Write(Name, "abc"), Dest), 64) << Name;
     }

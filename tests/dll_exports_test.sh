@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The DLL exports exactly Init and GetHash, undecorated; imports exactly what
-# hashing files needs, each of it on Windows XP SP3 and later; and stays small.
+# hashing files needs, each of it on Windows XP SP3 and later; says what a
+# security scanner checks; and stays small.
 # A C++ runtime feature pulled back in (exceptions, threads) shows here first.
 set -u
 export LC_ALL=C
@@ -25,14 +26,18 @@ msvcrt.dll: free
 msvcrt.dll: malloc
 msvcrt.dll: memset
 msvcrt.dll: wcsncmp"
+# Address space randomisation, no-execute data, and no exception handlers.
+flags=$(sed -n '/^DllCharacteristics/,/^SizeOf/p' <<<"$dump" | grep -oE 'DYNAMIC_BASE|NX_COMPAT|NO_SEH' | sort | tr '\n' ' ')
 size=$(stat -c %s "$dll")
 status=0
 if [[ $exports != "GetHash Init " ]]; then echo "FAIL: exports are '$exports'"; status=1; fi
 if [[ $imports != "$expected_imports" ]]; then
   echo "FAIL: imports differ from the list:"; diff <(echo "$expected_imports") <(echo "$imports"); status=1
 fi
+if [[ $flags != "DYNAMIC_BASE NO_SEH NX_COMPAT " ]]; then echo "FAIL: DLL characteristics are '$flags'"; status=1; fi
 if ((size > 150 * 1024)); then echo "FAIL: $size bytes, more than 150 KiB"; status=1; fi
 echo "exports: $exports"
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
+echo "characteristics: $flags"
 echo "size: $size bytes"
 exit $status

@@ -68,18 +68,28 @@ expect "-j 1024 under a limit of 64 descriptors" 0 "$(yes 'megabyte: OK' | head 
 if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
   echo "skip: thread limits (a sanitizer's runtime starts threads of its own)"
 else
+  limited_host=$host
   if [[ $(id -u) == 0 ]]; then
+    # nobody may not reach the build folder (a clone in a private folder):
+    # it runs a copy of the host and its plug-in from the scratch folder.
     chmod 755 "$work"
+    mkdir "$work/bin"
+    cp "$host" "$(dirname "$host")"/Korvex_GOST.* "$work/bin/"
+    limited_host=$work/bin/$(basename "$host")
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     running=$(ps -L -u nobody --no-headers 2>/dev/null | wc -l)
   else
     as_user=()
     running=$(ps -L -u "$(id -u)" --no-headers | wc -l)
   fi
-  for extra in 0 3; do
-    same_as_j1 "-j 64 with room for $extra more threads" \
-      "${as_user[@]}" prlimit --nproc=$((running + extra)) -- "$host" -j 64 "${names[@]}"
-  done
+  if ! "${as_user[@]}" "$limited_host" --info > /dev/null 2>&1; then
+    echo "skip: thread limits ($(id -un) cannot run the host as an unprivileged user from $work)"
+  else
+    for extra in 0 3; do
+      same_as_j1 "-j 64 with room for $extra more threads" \
+        "${as_user[@]}" prlimit --nproc=$((running + extra)) -- "$limited_host" -j 64 "${names[@]}"
+    done
+  fi
 fi
 
 "$host" abc m32 'back\slash' $'new\nline' a "a$cr" > good.list

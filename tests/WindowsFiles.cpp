@@ -1,0 +1,31 @@
+#include "WindowsFiles.h"
+
+namespace {
+
+std::wstring Unparsed(const std::string& Path) { return L"\\\\?\\" + std::wstring(Path.begin(), Path.end()); }
+
+} // namespace
+
+bool MakeFolder(const std::string& Path) { return CreateDirectoryW(Unparsed(Path).c_str(), nullptr); }
+
+std::string NestedFolders(const TempDir& Dir, std::size_t Length) {
+    std::string Path = Dir.Path.string();
+    const std::string Component(60, 'd');
+    while (Path.size() < Length) {
+        Path += "\\" + Component;
+        if (!MakeFolder(Path)) return "";
+    }
+    return Path;
+}
+
+bool WriteAll(HANDLE File, std::string_view Bytes) {
+    if (File == INVALID_HANDLE_VALUE) return false;
+    DWORD Written = 0;
+    const bool Done = WriteFile(File, Bytes.data(), DWORD(Bytes.size()), &Written, nullptr) && Written == Bytes.size();
+    CloseHandle(File);
+    return Done;
+}
+
+bool WriteNewFile(const std::string& Path, std::string_view Bytes) {
+    return WriteAll(CreateFileW(Unparsed(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), Bytes);
+}

@@ -1,0 +1,127 @@
+// Paths as a careless or hostile host may pass them to the DLL: short ones
+// that end at the edge of readable memory, unparsed \\?\ ones that must not
+// be rewritten on any route, and full forms either side of MAX_PATH.
+
+#include "CountedOpens.h"
+#include "PluginFixture.h"
+#include "TestBytes.h"
+#include "WindowsFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowsPaths : public PluginFixture {
+protected:
+    std::string Hash(const std::string& Path) const {
+        char Dest[65] = {};
+        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
+    }
+};
+
+// Every string of up to Length characters over Alphabet.
+std::vector<std::string> AllStrings(const std::string& Alphabet, std::size_t Length) {
+    std::vector<std::string> All = {""}, Last = {""};
+    for (std::size_t n = 0; n < Length; ++n) {
+        std::vector<std::string> Next;
+        for (const std::string& Stem : Last)
+            for (char C : Alphabet) Next.push_back(Stem + C);
+        All.insert(All.end(), Next.begin(), Next.end());
+        Last = Next;
+    }
+    return All;
+}
+
+// Nothing past a path's zero byte is read: each path ends right before a
+// page that may not be touched, as under a page heap.
+TEST_F(WindowsPaths, ShortPathsAtTheEndOfReadableMemoryAreReadNoFurther) {
+    SYSTEM_INFO System;
+    GetSystemInfo(&System);
+    const DWORD Page = System.dwPageSize;
+    auto* Pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * Page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(Pages, nullptr);
+    DWORD Old;
+    ASSERT_TRUE(VirtualProtect(Pages + Page, Page, PAGE_NOACCESS, &Old));
+    // In an empty folder none of these names a file, relative or not.
+    char Saved[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, Saved), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(Dir.Path.string().c_str()));
+    std::vector<std::string> Paths = AllStrings("\\/?.C:", 4);
+    for (const char* Odd : {"\\\\.", "\\\\?", "\\??", "//?", "\\\\?\\C", "\\\\?\\C:", "\\\\?\\UNC", "\\\\.\\C:",
+                            "C:NUL", "NUL", "COM1:", "CONIN$", "\\\\?\\Volume{"})
+        Paths.push_back(Odd);
+    for (const std::string& Path : Paths) {
+        char* At = Pages + Page - Path.size() - 1;
+        std::memcpy(At, Path.c_str(), Path.size() + 1);
+        char Dest[65];
+        Dest[0] = '#';
+        EXPECT_EQ(Loaded.GetHash(At, Dest, 64), 0) << Path;
+        EXPECT_EQ(Dest[0], '#') << Path;
+    }
+    SetCurrentDirectoryA(Saved);
+    VirtualFree(Pages, 0, MEM_RELEASE);
+}
+
+// After \\?\ or \??\ Windows parses nothing: a trailing dot or space stays
+// part of the name, and ".." and "/" are no separators. A path longer than
+// MAX_PATH must mean the same as a short one, so the folders below hold
+// files whose names differ only by the trailing dot or space, each with
+// bytes of its own.
+TEST_F(WindowsPaths, UnparsedPathsMeanTheSameAtEveryLength) {
+    const std::string Short = Dir.Join("s"), Long = NestedFolders(Dir, 300);
+    ASSERT_FALSE(Long.empty());
+    ASSERT_TRUE(MakeFolder(Short));
+    const std::string Names[] = {"abcT", "abcT.", "abcT "};
+    for (const std::string& Folder : {Short, Long}) {
+        ASSERT_TRUE(MakeFolder(Folder + "\\x"));
+        for (std::size_t i = 0; i < 3; ++i)
+            ASSERT_TRUE(WriteNewFile(Folder + "\\" + Names[i], AsText(FileVectorBytes(FileVectors[i])))) << Names[i];
+    }
+    struct Case {
+        const char* Suffix;
+        const char* Digest; // what the name means, or nullptr where only agreement is asked
+    };
+    const Case Cases[] = {
+        {"\\abcT", FileVectors[0].Digest}, {"\\abcT.", FileVectors[1].Digest}, {"\\abcT ", FileVectors[2].Digest},
+        {"\\x\\..\\abcT", nullptr},        {"\\.\\abcT", nullptr},             {"/abcT", nullptr},
+    };
+    for (const char* Prefix : {"\\\\?\\", "\\??\\"})
+        for (const Case& C : Cases) {
+            const std::string ShortPath = Prefix + Short + C.Suffix, LongPath = Prefix + Long + C.Suffix;
+            ASSERT_LT(ShortPath.size(), std::size_t(MAX_PATH));
+            ASSERT_GT(LongPath.size(), std::size_t(MAX_PATH));
+            const std::string ShortDigest = Hash(ShortPath);
+            EXPECT_EQ(Hash(LongPath), ShortDigest) << LongPath;
+            if (C.Digest) {
+                EXPECT_EQ(ShortDigest, C.Digest) << ShortPath;
+            }
+        }
+}
+
+// The route changes where the full form reaches MAX_PATH: each length on
+// either side opens, through the ANSI API below it and the wide one from it.
+TEST_F(WindowsPaths, FullFormsAroundMaxPathOpenByTheirRoute) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string Folder = NestedFolders(Dir, 200);
+    ASSERT_FALSE(Folder.empty());
+    ASSERT_LT(Folder.size(), 240u);
+    const FileVector& Vector = FileVectors[3];
+    for (std::size_t Length = 250; Length <= 275; ++Length) {
+        const std::string Path = Folder + "\\" + std::string(Length - Folder.size() - 1, 'n');
+        ASSERT_EQ(Path.size(), Length);
+        ASSERT_TRUE(WriteNewFile(Path, AsText(FileVectorBytes(Vector)))) << Length;
+        OpenCounts Want = CountedOpens();
+        // Two opens: one to take the size, one to read.
+        (Length < MAX_PATH ? Want.Ansi : Want.Wide) += 2;
+        EXPECT_EQ(Hash(Path), Vector.Digest) << "a full form of " << Length << " characters";
+        EXPECT_TRUE(CountedOpens() == Want) << "a full form of " << Length << " characters took the other route";
+    }
+}
+
+} // namespace
