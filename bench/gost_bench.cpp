@@ -150,4 +150,7 @@ int main(int Argc, char** Argv) {
     for (std::size_t i = 0; i < Loaded.size(); ++i)
         std::printf("%s on a file against the engine in memory: %.2f\n", File[i].Name.c_str(),
                     File[i].MegabytesPerSecond() / Fastest.MegabytesPerSecond());
+    for (std::size_t i = 1; i < Loaded.size(); ++i)
+        std::printf("%s on a file against %s: %.2f\n", File[i].Name.c_str(), File[0].Name.c_str(),
+                    File[i].MegabytesPerSecond() / File[0].MegabytesPerSecond());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// GOST R 34.11-94 with the test parameter set: the GOST 28147-89 cipher in
-// the one form the hash needs, the step function and the streaming context.
+// GOST R 34.11-94: the GOST 28147-89 cipher in the one form the hash needs,
+// the step function and the streaming context. Each build has one parameter
+// set: the test set, or the CryptoPro set with GOST_CRYPTOPRO_PARAMSET.
 
 #include <array>
 #include <cstddef>

@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// id-GostR3411-94-TestParamSet, boxes K1..K8; box 0 acts on the lowest nibble.
-inline constexpr std::uint8_t Boxes[8][16] = {
+// The substitution boxes K1..K8 of a parameter set; box 0 acts on the lowest nibble.
+using SubstitutionBoxes = std::uint8_t[8][16];
+
+// id-GostR3411-94-TestParamSet.
+inline constexpr SubstitutionBoxes TestParamSetBoxes = {
     {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3},
     {14, 11, 4, 12, 6, 13, 15, 10, 2, 3, 8, 1, 0, 7, 5, 9},
     {5, 8, 1, 13, 10, 3, 4, 2, 14, 15, 12, 7, 6, 0, 9, 11},
@@ -19,6 +22,25 @@ inline constexpr std::uint8_t Boxes[8][16] = {
     {13, 11, 4, 1, 3, 15, 5, 9, 0, 10, 14, 7, 6, 8, 2, 12},
     {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
 };
+
+// id-GostR3411-94-CryptoProParamSet (RFC 4357).
+inline constexpr SubstitutionBoxes CryptoProParamSetBoxes = {
+    {10, 4, 5, 6, 8, 1, 3, 7, 13, 12, 14, 0, 9, 2, 11, 15},
+    {5, 15, 4, 0, 2, 13, 11, 9, 1, 7, 6, 3, 12, 14, 10, 8},
+    {7, 15, 12, 14, 9, 4, 1, 0, 3, 11, 5, 2, 6, 10, 8, 13},
+    {4, 10, 7, 12, 0, 15, 2, 8, 14, 1, 6, 5, 13, 11, 9, 3},
+    {7, 6, 4, 11, 9, 12, 2, 10, 1, 8, 0, 14, 15, 13, 3, 5},
+    {7, 6, 2, 4, 13, 9, 15, 0, 10, 1, 5, 11, 8, 14, 12, 3},
+    {13, 14, 4, 1, 7, 0, 5, 10, 3, 12, 8, 15, 6, 2, 9, 11},
+    {1, 3, 10, 9, 5, 11, 4, 15, 8, 6, 7, 14, 13, 0, 2, 12},
+};
+
+// Each build of the engine has one set, and its tables are built from it.
+#if defined(GOST_CRYPTOPRO_PARAMSET)
+inline constexpr const SubstitutionBoxes& Boxes = CryptoProParamSetBoxes;
+#else
+inline constexpr const SubstitutionBoxes& Boxes = TestParamSetBoxes;
+#endif
 
 constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
 

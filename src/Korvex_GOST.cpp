@@ -16,6 +16,13 @@ std::int32_t BoundedCopy(char* Dest, std::int32_t MaxLen, std::string_view Text)
     return static_cast<std::int32_t>(Count);
 }
 
+// The name that the host lists the digest under.
+#if defined(GOST_CRYPTOPRO_PARAMSET)
+constexpr std::string_view AlgorithmName = "GOST-CryptoPro";
+#else
+constexpr std::string_view AlgorithmName = "GOST";
+#endif
+
 } // namespace
 
 #if defined(_WIN32)
@@ -25,7 +32,7 @@ extern "C" int __stdcall KorvexDllEntry(void*, unsigned long, void*) { return 1;
 #endif
 
 extern "C" std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexcept {
-    if (Dest) BoundedCopy(Dest, MaxLen, "GOST");
+    if (Dest) BoundedCopy(Dest, MaxLen, AlgorithmName);
     return std::int32_t(DigestTextLength);
 }
 

@@ -1,4 +1,6 @@
-/* Korvex hash-algorithm plug-in: GOST R 34.11-94, test parameter set.
+/* Korvex hash-algorithm plug-in: GOST R 34.11-94, with the test parameter
+ * set (Korvex_GOST, named "GOST") or the CryptoPro one (Korvex_GOST_CryptoPro,
+ * named "GOST-CryptoPro").
  *
  * Init copies the algorithm's name into Dest (at most MaxLen characters and a
  * zero byte) and returns the length of the digest text, 64.

@@ -5,5 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Digest text of the same hash from Debian's nettle, the independent oracle.
+// Digest texts of the same hash from Debian's nettle, the independent
+// oracle: with the test parameter set, and with the CryptoPro one.
 std::string NettleDigest(std::string_view Bytes);
+std::string NettleCryptoProDigest(std::string_view Bytes);

@@ -5,23 +5,33 @@ set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all
 add_plugin_test(windows_plugin_tests WindowsPluginTest.cpp)
 target_compile_definitions(windows_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
                                                         KORVEX_DESCRIPTION="${KORVEX_DESCRIPTION}")
-target_link_libraries(windows_plugin_tests PRIVATE version windows_test_support)
+target_link_libraries(windows_plugin_tests PRIVATE windows_test_support)
 add_library(windows_test_support STATIC WindowsFiles.cpp CountedOpens.cpp)
 target_link_libraries(windows_test_support PUBLIC test_support)
 add_plugin_test(windows_guest_tests WindowsGuestTest.cpp)
 target_link_libraries(windows_guest_tests PRIVATE psapi windows_test_support)
 add_plugin_test(windows_path_tests WindowsPathsTest.cpp)
 target_link_libraries(windows_path_tests PRIVATE windows_test_support)
-foreach(test plugin_tests windows_plugin_tests windows_guest_tests windows_path_tests engine_path_tests)
+add_library(version_resource STATIC VersionResource.cpp)
+target_link_libraries(version_resource PUBLIC version)
+target_link_libraries(windows_plugin_tests PRIVATE version_resource)
+target_link_libraries(cryptopro_plugin_tests PRIVATE version_resource)
+target_compile_definitions(cryptopro_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
+                                                          KORVEX_CRYPTOPRO_DESCRIPTION="${KORVEX_CRYPTOPRO_DESCRIPTION}")
+foreach(test plugin_tests cryptopro_plugin_tests windows_plugin_tests windows_guest_tests windows_path_tests
+             engine_path_tests)
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
 
-add_test(NAME dll_exports
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh $<TARGET_FILE:Korvex_GOST>)
+foreach(plugin Korvex_GOST Korvex_GOST_CryptoPro)
+  add_test(NAME dll_exports_${plugin}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh $<TARGET_FILE:${plugin}>)
+endforeach()
 # Two builds in other folders give the same bytes as this one.
 add_test(NAME dll_reproducible
-         COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-dll --compare $<TARGET_FILE:Korvex_GOST>)
+         COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-dll --compare $<TARGET_FILE:Korvex_GOST>
+                 $<TARGET_FILE:Korvex_GOST_CryptoPro>)
 set_tests_properties(dll_reproducible PROPERTIES TIMEOUT 600)
 
 set(KORVEX_NATIVE_HOST "" CACHE FILEPATH "The native korvex-host, whose output the Windows host must match")

@@ -3,6 +3,7 @@
 
 #include "CountedOpens.h"
 #include "PluginFixture.h"
+#include "VersionResource.h"
 
 #include <gtest/gtest.h>
 
@@ -72,31 +73,11 @@ TEST_F(WindowsPluginTest, NamesThatOnlyLookLikeDevicesAreFiles) {
 }
 
 TEST_F(WindowsPluginTest, VersionResourceNamesTheRelease) {
-    DWORD Ignored = 0;
-    const DWORD Size = GetFileVersionInfoSizeA(KORVEX_PLUGIN_PATH, &Ignored);
-    ASSERT_GT(Size, 0u);
-    std::vector<char> Info(Size);
-    ASSERT_TRUE(GetFileVersionInfoA(KORVEX_PLUGIN_PATH, 0, Size, Info.data()));
-    const auto Value = [&](const char* Name) {
-        char* Text = nullptr;
-        UINT Length = 0;
-        const std::string Key = std::string("\\StringFileInfo\\040904B0\\") + Name;
-        return VerQueryValueA(Info.data(), Key.c_str(), reinterpret_cast<void**>(&Text), &Length) && Text
-                   ? std::string(Text)
-                   : std::string("(none)");
-    };
-    EXPECT_EQ(Value("FileVersion"), KORVEX_VERSION);
-    EXPECT_EQ(Value("ProductVersion"), KORVEX_VERSION);
-    EXPECT_EQ(Value("FileDescription"), KORVEX_DESCRIPTION);
-    EXPECT_EQ(Value("OriginalFilename"), "Korvex_GOST.dll");
-
-    VS_FIXEDFILEINFO* Fixed = nullptr;
-    UINT Length = 0;
-    ASSERT_TRUE(VerQueryValueA(Info.data(), "\\", reinterpret_cast<void**>(&Fixed), &Length));
-    const std::string Numbers = std::to_string(HIWORD(Fixed->dwFileVersionMS)) + "." +
-                                std::to_string(LOWORD(Fixed->dwFileVersionMS)) + "." +
-                                std::to_string(HIWORD(Fixed->dwFileVersionLS));
-    EXPECT_EQ(Numbers, KORVEX_VERSION);
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "FileVersion"), KORVEX_VERSION);
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "ProductVersion"), KORVEX_VERSION);
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "FileDescription"), KORVEX_DESCRIPTION);
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "OriginalFilename"), "Korvex_GOST.dll");
+    EXPECT_EQ(FixedFileVersion(KORVEX_PLUGIN_PATH), KORVEX_VERSION);
 }
 
 // A caller with a frame pointer would survive a wrong convention silently, so

@@ -151,6 +151,11 @@ CASES
 expect "help" 0 "$("$host" --help)" '^$' -- "$host" --help
 expect "info" 0 "$(dirname "$host")/Korvex_GOST.so
 GOST 64" '^$' -- "$host" --info
+cryptopro=$(dirname "$host")/Korvex_GOST_CryptoPro.so
+expect "info on the CryptoPro plug-in" 0 "$cryptopro
+GOST-CryptoPro 64" '^$' -- "$host" --plugin "$cryptopro" --info
+expect "the CryptoPro plug-in" 0 "b285056dbf18d7392d7677369524dd14747459ed8143997e163b2986f92fd42c  abc" '^$' \
+  -- "$host" --plugin "$cryptopro" abc
 expect "missing plug-in" 2 "" 'cannot load plug-in nowhere.so: .*nowhere.so' -- "$host" --plugin nowhere.so abc
 expect "broken plug-in" 2 "" 'cannot load plug-in abc: ' -- "$host" --plugin abc abc
 expect "plug-in lacking an export" 2 "" 'cannot load plug-in .*: missing export GetHash' \

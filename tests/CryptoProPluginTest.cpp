@@ -1,0 +1,57 @@
+// The CryptoPro parameter set's plug-in, loaded by path as the host loads
+// it: its name, its digests of files, and on Windows its version resource.
+
+#include "PluginFixture.h"
+#include "TestBytes.h"
+#if defined(_WIN32)
+#include "VersionResource.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CryptoProPlugin : public PluginFixture {
+protected:
+    std::string Hash(const std::string& Path) const {
+        char Dest[65] = {};
+        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
+    }
+};
+
+TEST_F(CryptoProPlugin, InitNamesTheParameterSet) {
+    char Name[32] = {};
+    EXPECT_EQ(Loaded.Init(Name, 31), 64);
+    EXPECT_STREQ(Name, "GOST-CryptoPro");
+}
+
+TEST_F(CryptoProPlugin, DigestsFilesOfEverySizeAroundTheBoundaries) {
+    for (const auto& Vector : FileVectors)
+        EXPECT_EQ(Hash(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))),
+                  Vector.CryptoProDigest)
+            << Vector.Size;
+}
+
+TEST_F(CryptoProPlugin, PublishedDigestsOfFiles) {
+    const std::pair<const char*, const char*> Vectors[] = {
+        {"abc", "b285056dbf18d7392d7677369524dd14747459ed8143997e163b2986f92fd42c"},
+        {"message digest", "bc6041dd2aa401ebfa6e9886734174febdb4729aa972d60f549ac39b29721ba0"},
+        {"The quick brown fox jumps over the lazy dog",
+         "9004294a361a508c586fe53d1f1b02746765e71b765472786e4770d565830a76"},
+    };
+    for (const auto& [Message, Expected] : Vectors) EXPECT_EQ(Hash(Dir.Write("f", Message)), Expected) << Message;
+    EXPECT_EQ(Hash(Dir.Write("empty", "")), "") << "an empty file is refused, as by the test set's plug-in";
+}
+
+#if defined(_WIN32)
+TEST_F(CryptoProPlugin, VersionResourceNamesTheRelease) {
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "FileVersion"), KORVEX_VERSION);
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "FileDescription"), KORVEX_CRYPTOPRO_DESCRIPTION);
+    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "OriginalFilename"), "Korvex_GOST_CryptoPro.dll");
+    EXPECT_EQ(FixedFileVersion(KORVEX_PLUGIN_PATH), KORVEX_VERSION);
+}
+#endif
+
+} // namespace
