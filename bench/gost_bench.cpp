@@ -47,9 +47,9 @@ void Measure(Contender& C) {
 
 // Each line's speed against the group's baseline, its last line.
 void Report(const char* Title, const std::vector<Contender>& Group) {
-    std::printf("\n%s\n%-34s %9s %12s %14s\n", Title, "contender", "MB/s", "cycles/byte", "x baseline");
+    std::printf("\n%s\n%-44s %9s %12s %14s\n", Title, "contender", "MB/s", "cycles/byte", "x baseline");
     for (const auto& C : Group)
-        std::printf("%-34s %9.1f %12.2f %14.2f\n", C.Name.c_str(), C.MegabytesPerSecond(), C.BestTicks / C.Bytes,
+        std::printf("%-44s %9.1f %12.2f %14.2f\n", C.Name.c_str(), C.MegabytesPerSecond(), C.BestTicks / C.Bytes,
                     Group.back().BestSeconds * Group.back().Bytes / C.Bytes / C.BestSeconds);
 }
 
