@@ -33,36 +33,83 @@ std::optional<std::string> Unescape(std::string_view Name) {
     return Out;
 }
 
+bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+
 bool IsHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
+
+std::optional<std::string> HexDigest(std::string_view Text, std::size_t DigestLength) {
+    if (Text.size() != DigestLength || !std::all_of(Text.begin(), Text.end(), IsHex)) return std::nullopt;
+    std::string Digest(Text);
+    for (char& C : Digest)
+        if (C >= 'A' && C <= 'F') C = char(C - 'A' + 'a');
+    return Digest;
+}
+
+std::optional<ChecksumLine> Entry(std::optional<std::string> Digest, std::string_view Name, bool Escaped) {
+    std::optional<std::string> Unescaped = Escaped ? Unescape(Name) : std::string(Name);
+    if (!Digest || !Unescaped || Unescaped->empty()) return std::nullopt;
+    return ChecksumLine{std::move(*Digest), std::move(*Unescaped)};
+}
+
+// "(<name>) = <digest>", after the algorithm's name; the name runs to the last ')'.
+std::optional<ChecksumLine> ParseTagged(std::string_view Rest, std::size_t DigestLength, bool Escaped) {
+    const std::size_t Close = Rest.rfind(')');
+    if (Rest.empty() || Rest[0] != '(' || Close == std::string_view::npos || Close == 0) return std::nullopt;
+    std::string_view After = Rest.substr(Close + 1);
+    After.remove_prefix(std::min(After.find_first_not_of(" \t"), After.size()));
+    if (After.empty() || After[0] != '=') return std::nullopt;
+    After.remove_prefix(1);
+    After.remove_prefix(std::min(After.find_first_not_of(" \t"), After.size()));
+    return Entry(HexDigest(After, DigestLength), Rest.substr(1, Close - 1), Escaped);
+}
 
 } // namespace
 
-std::string PrintedName(std::string_view Name) {
-    if (!NeedsEscape(Name)) return std::string(Name);
+std::string FormatChecksumLine(std::string_view Digest, std::string_view Name, const LineLayout& Layout) {
+    const bool Escaped = !Layout.Zero && NeedsEscape(Name);
+    const std::string Shown = Escaped ? Escape(Name) : std::string(Name);
+    std::string Line(Escaped ? "\\" : "");
+    if (Layout.Tag) return Line.append(Layout.Algorithm).append(" (").append(Shown).append(") = ").append(Digest);
+    return Line.append(Digest).append("  ").append(Shown);
+}
+
+namespace {
+
+std::string EscapedName(std::string_view Name) {
     std::string Printed(1, '\\');
     return Printed.append(Escape(Name));
 }
 
-std::string FormatChecksumLine(std::string_view Digest, std::string_view Name) {
-    const bool Escaped = NeedsEscape(Name);
-    std::string Line(Escaped ? "\\" : "");
-    return Line.append(Digest).append("  ").append(Escaped ? Escape(Name) : std::string(Name));
+} // namespace
+
+std::string VerdictName(std::string_view Name) {
+    return Name.find('\n') == std::string_view::npos ? std::string(Name) : EscapedName(Name);
 }
 
-std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength) {
+std::string PrintedName(std::string_view Name) { return NeedsEscape(Name) ? EscapedName(Name) : std::string(Name); }
+
+std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength,
+                                              std::string_view Algorithm, ListLayout& Layout) {
     Line.remove_prefix(std::min(Line.find_first_not_of(" \t"), Line.size()));
     const bool Escaped = !Line.empty() && Line[0] == '\\';
     if (Escaped) Line.remove_prefix(1);
-    if (Line.size() < DigestLength + 3) return std::nullopt;
-    for (std::size_t i = 0; i < DigestLength; ++i)
-        if (!IsHex(Line[i])) return std::nullopt;
-    if (Line[DigestLength] != ' ' || (Line[DigestLength + 1] != ' ' && Line[DigestLength + 1] != '*'))
-        return std::nullopt;
-    const std::string_view Name = Line.substr(DigestLength + 2);
-    std::optional<std::string> Unescaped = Escaped ? Unescape(Name) : std::string(Name);
-    if (!Unescaped) return std::nullopt;
-    std::string Digest(Line.substr(0, DigestLength));
-    for (char& C : Digest)
-        if (C >= 'A' && C <= 'F') C = char(C - 'A' + 'a');
-    return ChecksumLine{std::move(Digest), std::move(*Unescaped)};
+    if (!Algorithm.empty() && Line.substr(0, Algorithm.size()) == Algorithm) {
+        std::string_view Rest = Line.substr(Algorithm.size());
+        if (!Rest.empty() && Rest[0] == ' ') Rest.remove_prefix(1);
+        return ParseTagged(Rest, DigestLength, Escaped);
+    }
+    // The digest, one blank or tab, and the name, which may begin with a
+    // type mark: ' ' for text or '*' for binary.
+    if (Line.size() < DigestLength + 2 || !IsBlank(Line[DigestLength])) return std::nullopt;
+    std::optional<std::string> Digest = HexDigest(Line.substr(0, DigestLength), DigestLength);
+    if (!Digest) return std::nullopt;
+    std::string_view Name = Line.substr(DigestLength + 1);
+    if (Name.size() == 1 || (Name[0] != ' ' && Name[0] != '*')) {
+        if (Layout.Blanks == ListLayout::Standard) return std::nullopt;
+        Layout.Blanks = ListLayout::Reversed;
+    } else if (Layout.Blanks != ListLayout::Reversed) {
+        Layout.Blanks = ListLayout::Standard;
+        Name.remove_prefix(1);
+    }
+    return Entry(std::move(Digest), Name, Escaped);
 }

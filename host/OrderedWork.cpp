@@ -24,15 +24,32 @@ void WorkerLoop(void* Argument) {
     }
 }
 
-// Delivers the first slot once it is done; the lock is let go meanwhile.
-void DeliverFirst(WorkQueue& Q, std::unique_lock<std::mutex>& Guard) {
-    Q.Changed.wait(Guard, [&] { return Q.Slots.front().Done; });
-    WorkQueue::Slot First = std::move(Q.Slots.front());
-    Q.Slots.pop_front();
-    if (Q.Taken > 0) --Q.Taken;
+void ShowDelivered(WorkQueue& Q, std::unique_lock<std::mutex>& Guard) {
     Guard.unlock();
-    Q.Deliver(First.Item, First.Result);
+    Q.CaughtUp();
     Guard.lock();
+}
+
+// Delivers slots from the front while they are done, or while MustWait says
+// that the caller must wait for the next; what was delivered is shown
+// before each wait and at the end. The lock is let go meanwhile.
+template <typename Condition> void DeliverFront(WorkQueue& Q, std::unique_lock<std::mutex>& Guard, Condition MustWait) {
+    bool Delivered = false;
+    while (!Q.Slots.empty() && (Q.Slots.front().Done || MustWait())) {
+        if (!Q.Slots.front().Done) {
+            ShowDelivered(Q, Guard);
+            Delivered = false;
+            Q.Changed.wait(Guard, [&] { return Q.Slots.front().Done; });
+        }
+        WorkQueue::Slot First = std::move(Q.Slots.front());
+        Q.Slots.pop_front();
+        if (Q.Taken > 0) --Q.Taken;
+        Guard.unlock();
+        Q.Deliver(First.Item, First.Result);
+        Guard.lock();
+        Delivered = true;
+    }
+    if (Delivered) ShowDelivered(Q, Guard);
 }
 
 // One more worker, unless the system has refused one already.
@@ -59,20 +76,26 @@ void GiveWork(WorkQueue& Q, WorkItem Item) {
     if (Q.Workers.empty() && !AddWorker(Q)) {
         const HashResult Result = Item.Hash ? Q.HashFile(Item.Name) : std::nullopt;
         Q.Deliver(Item, Result);
+        Q.CaughtUp();
         return;
     }
     std::unique_lock Guard(Q.Lock);
-    while (!Q.Slots.empty() && (Q.Slots.size() >= Q.Window || Q.Slots.front().Done)) DeliverFirst(Q, Guard);
+    DeliverFront(Q, Guard, [&] { return Q.Slots.size() >= Q.Window; });
     const bool Done = !Item.Hash;
     Q.Slots.push_back({std::move(Item), std::nullopt, Done});
     if (!Done && Q.Idle == 0) AddWorker(Q);
     Q.Changed.notify_all();
 }
 
+void DeliverAll(WorkQueue& Q) {
+    std::unique_lock Guard(Q.Lock);
+    DeliverFront(Q, Guard, [] { return true; });
+}
+
 void FinishWork(WorkQueue& Q) {
+    DeliverAll(Q);
     {
         std::unique_lock Guard(Q.Lock);
-        while (!Q.Slots.empty()) DeliverFirst(Q, Guard);
         Q.Closing = true;
         Q.Changed.notify_all();
     }

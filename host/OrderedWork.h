@@ -27,6 +27,9 @@ using HashResult = std::optional<std::string>;
 struct WorkQueue {
     std::function<HashResult(const std::string&)> HashFile;
     std::function<void(const WorkItem&, const HashResult&)> Deliver;
+    // Called where what was delivered should be shown: once no further
+    // result is ready, and before the caller's thread waits for one.
+    std::function<void()> CaughtUp;
 
     struct Slot {
         WorkItem Item;
@@ -51,5 +54,7 @@ struct WorkQueue {
 void StartWork(WorkQueue& Queue, unsigned Jobs);
 // Delivers what is done first, and waits while the window is full.
 void GiveWork(WorkQueue& Queue, WorkItem Item);
+// Waits for everything given so far and delivers it.
+void DeliverAll(WorkQueue& Queue);
 // Delivers the rest and ends the workers.
 void FinishWork(WorkQueue& Queue);

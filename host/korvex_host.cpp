@@ -2,6 +2,8 @@
 // path, asks Init for the digest length and hashes files through GetHash.
 
 #include "ChecksumLines.h"
+#include "HostOptions.h"
+#include "ListInput.h"
 #include "OrderedWork.h"
 #include "OutputErrors.h"
 #include "PluginLoader.h"
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,87 +22,11 @@
 namespace {
 
 constexpr int UsageStatus = 2;
-constexpr unsigned MostJobs = 1024;
-
-const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
-                     "       korvex-host [OPTION]... -c LIST...\n"
-                     "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
-                     "\"<digest>  <file>\"; or check the digests listed in each LIST (- reads\n"
-                     "standard input).\n"
-                     "\n"
-                     "  --plugin PATH  load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
-                     "  -c, --check    read digests from the LISTs and check them\n"
-                     "  -j N           hash with N threads (1 to 1024); output stays in the order given\n"
-                     "  -w, --warn     with --check, warn about each badly formatted line\n"
-                     "      --strict   with --check, fail on badly formatted lines\n"
-                     "      --info     print the plug-in's path and what its Init reports\n"
-                     "      --help     print this help\n"
-                     "\n"
-                     "Exit status: 0 when all went well, 1 when a file could not be hashed, a\n"
-                     "digest did not match or the output could not be written, 2 on a usage\n"
-                     "error or a plug-in that cannot be loaded.\n";
-
-struct Options {
-    std::string PluginPath;
-    std::vector<std::string> Operands;
-    unsigned Jobs = 1;
-    bool Check = false;
-    bool Warn = false;
-    bool Strict = false;
-    bool Info = false;
-    bool Help = false;
-};
 
 // A usage error: its reason, then where to find help, as coreutils does.
 int UsageError(const std::string& Reason) {
     std::fprintf(stderr, "korvex-host: %s\nTry 'korvex-host --help' for more information.\n", Reason.c_str());
     return UsageStatus;
-}
-
-std::optional<unsigned> ParseJobs(const std::string& Count) {
-    char* End = nullptr;
-    errno = 0;
-    const unsigned long Jobs = std::strtoul(Count.c_str(), &End, 10);
-    if (Count.empty() || Count[0] == '-' || *End || errno || Jobs < 1 || Jobs > MostJobs) return std::nullopt;
-    return unsigned(Jobs);
-}
-
-// Fills Parsed, or gives the reason of a usage error.
-std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) {
-    bool OptionsEnded = false;
-    for (int i = 1; i < Argc; ++i) {
-        const std::string Arg = Argv[i];
-        const bool HasValue = i + 1 < Argc;
-        if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-') Parsed.Operands.push_back(Arg);
-        else if (Arg == "--") OptionsEnded = true;
-        else if (Arg == "--plugin" || Arg.rfind("--plugin=", 0) == 0) {
-            if (Arg == "--plugin" && !HasValue) return "option '--plugin' requires an argument";
-            Parsed.PluginPath = Arg == "--plugin" ? Argv[++i] : Arg.substr(9);
-            if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
-        } else if (Arg == "--check") Parsed.Check = true;
-        else if (Arg == "--warn") Parsed.Warn = true;
-        else if (Arg == "--strict") Parsed.Strict = true;
-        else if (Arg == "--info") Parsed.Info = true;
-        else if (Arg == "--help") Parsed.Help = true;
-        else if (Arg.rfind("--", 0) == 0) return "unrecognized option '" + Arg + "'";
-        else
-            // A cluster of short options, as -cw or -j4.
-            for (std::size_t At = 1; At < Arg.size(); ++At) {
-                const char Letter = Arg[At];
-                if (Letter == 'c') Parsed.Check = true;
-                else if (Letter == 'w') Parsed.Warn = true;
-                else if (Letter == 'j') {
-                    if (At + 1 == Arg.size() && !HasValue) return "option requires an argument -- 'j'";
-                    const std::string Count = At + 1 < Arg.size() ? Arg.substr(At + 1) : Argv[++i];
-                    const std::optional<unsigned> Jobs = ParseJobs(Count);
-                    if (!Jobs) return "invalid number of jobs: '" + Count + "' (1 to 1024)";
-                    Parsed.Jobs = *Jobs;
-                    break;
-                } else return std::string("invalid option -- '") + Letter + "'";
-            }
-    }
-    if (Parsed.Operands.empty() && !Parsed.Info && !Parsed.Help) return "missing file operand";
-    return std::nullopt;
 }
 
 // Standard output, with the first write error kept for the exit.
@@ -117,8 +44,9 @@ void NoteFailure(Output& Out) {
     Out.Failed = true;
 }
 
-void Emit(Output& Out, const std::string& Line) {
-    if (std::fputs(Line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0) NoteFailure(Out);
+void Emit(Output& Out, const std::string& Line, char End = '\n') {
+    if (std::fwrite(Line.data(), 1, Line.size(), stdout) != Line.size() || std::fputc(End, stdout) == EOF)
+        NoteFailure(Out);
 }
 
 // Before anything goes to standard error, so that the two stay in order.
@@ -141,6 +69,7 @@ int CloseOutput(Output& Out) {
 struct Hasher {
     Plugin Loaded;
     int DigestLength;
+    std::string Algorithm; // the name that Init gives
 
     HashResult Hash(const std::string& Name) const {
         std::vector<char> Dest(std::size_t(DigestLength) + 1, '\0');
@@ -155,12 +84,15 @@ void CannotHash(Output& Out, const std::string& Name) {
     std::fprintf(stderr, "korvex-host: %s: cannot hash\n", PrintedName(Name).c_str());
 }
 
-void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs) {
+void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs, Output& Out) {
     Queue.HashFile = [&H](const std::string& Name) { return H.Hash(Name); };
+    // Results are shown as they come, say for a list that grows (tail -f).
+    Queue.CaughtUp = [&Out] { Flush(Out); };
     StartWork(Queue, Jobs);
 }
 
 int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
+    const LineLayout Layout{Opts.Tag, Opts.Zero, H.Algorithm};
     int Status = 0;
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
@@ -169,21 +101,12 @@ int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
             Status = 1;
             return;
         }
-        Emit(Out, FormatChecksumLine(*Digest, Item.Name));
+        Emit(Out, FormatChecksumLine(*Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
     };
-    StartQueue(Queue, H, Opts.Jobs);
+    StartQueue(Queue, H, Opts.Jobs, Out);
     for (const std::string& Name : Opts.Operands) GiveWork(Queue, {Name, "", 0});
     FinishWork(Queue);
     return Status;
-}
-
-// One line without its line end; false at the end of the list or on a read
-// error, which ferror then tells.
-bool ReadLine(std::FILE* In, std::string& Line) {
-    Line.clear();
-    int C;
-    while ((C = std::getc(In)) != EOF && C != '\n') Line += char(C);
-    return C == '\n' || (C == EOF && !Line.empty() && !std::ferror(In));
 }
 
 void Warning(std::size_t Count, const char* One, const char* Many) {
@@ -191,22 +114,33 @@ void Warning(std::size_t Count, const char* One, const char* Many) {
 }
 
 struct CheckCounts {
-    std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0;
+    std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0, Verified = 0;
 };
+
+bool IsMissing(const std::string& Name) {
+    std::error_code Error;
+    return std::filesystem::status(Name, Error).type() == std::filesystem::file_type::not_found;
+}
+
+// Says why a list gives no lines: it did not open, or a read failed.
+void ListError(const std::string& ListName, const std::string& Shown, int Error, bool Opened) {
+    // Where a folder does not even open, say what reading it would.
+    std::error_code Ignored;
+    if (!Opened && std::filesystem::is_directory(ListName, Ignored)) Error = EISDIR, Opened = true;
+    if (Opened)
+        std::fprintf(stderr, "korvex-host: %s: read error%s%s\n", Shown.c_str(), Error ? ": " : "",
+                     Error ? std::strerror(Error) : "");
+    else
+        std::fprintf(stderr, "korvex-host: %s: %s\n", Shown.c_str(), std::strerror(Error));
+}
 
 // Checks one list, in the manner of sha256sum -c: read, hash and report line
 // by line.
 int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName, Output& Out) {
-    const bool FromStdin = ListName == "-";
-    const std::string Shown = FromStdin ? "standard input" : PrintedName(ListName);
-    std::FILE* List = FromStdin ? stdin : std::fopen(ListName.c_str(), "rb");
-    if (!List) {
-        // Where a folder does not even open, say what reading it would.
-        std::error_code Ignored;
-        if (std::filesystem::is_directory(ListName, Ignored))
-            std::fprintf(stderr, "korvex-host: %s: read error: %s\n", Shown.c_str(), std::strerror(EISDIR));
-        else
-            std::fprintf(stderr, "korvex-host: %s: cannot read\n", Shown.c_str());
+    const std::string Shown = ListName == "-" ? "standard input" : PrintedName(ListName);
+    auto List = std::make_unique<ListInput>();
+    if (!OpenList(ListName, *List)) {
+        ListError(ListName, Shown, errno, false);
         return 1;
     }
 
@@ -219,21 +153,32 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
                          Item.LineNumber);
             return;
         }
+        if (!Digest && Opts.IgnoreMissing && IsMissing(Item.Name)) return;
+        ++Counts.Verified;
         if (!Digest) {
             CannotHash(Out, Item.Name);
             ++Counts.Unreadable;
         } else if (*Digest != Item.Expected)
             ++Counts.Mismatches;
-        const char* Verdict = !Digest ? "FAILED open or read" : *Digest == Item.Expected ? "OK" : "FAILED";
-        Emit(Out, PrintedName(Item.Name) + ": " + Verdict);
+        const bool Ok = Digest && *Digest == Item.Expected;
+        if (Opts.Status || (Ok && Opts.Quiet)) return;
+        Emit(Out, VerdictName(Item.Name) + ": " + (!Digest ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
     };
-    StartQueue(Queue, H, Opts.Jobs);
+    StartQueue(Queue, H, Opts.Jobs, Out);
+    // Before the list may keep the program waiting, whatever is done is shown.
+    const auto BeforeWait = [&] {
+        DeliverAll(Queue);
+        Flush(Out);
+    };
+    ListLayout Layout;
     std::size_t LineNumber = 0;
-    for (std::string Line; ReadLine(List, Line);) {
+    for (std::string Line; ReadListLine(*List, Line, BeforeWait);) {
         ++LineNumber;
+        // What follows a NUL byte is no part of a name, as in coreutils.
+        Line.resize(std::min(Line.find('\0'), Line.size()));
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (Line.empty() || Line[0] == '#') continue;
-        if (auto Entry = ParseChecksumLine(Line, std::size_t(H.DigestLength))) {
+        if (auto Entry = ParseChecksumLine(Line, std::size_t(H.DigestLength), H.Algorithm, Layout)) {
             ++Counts.Proper;
             GiveWork(Queue, {std::move(Entry->Name), std::move(Entry->Digest), LineNumber});
             continue;
@@ -241,30 +186,34 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         ++Counts.Bad;
         if (Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false});
     }
-    const bool ReadFailed = std::ferror(List);
-    const int ReadError = errno;
     FinishWork(Queue);
-    if (!FromStdin) std::fclose(List);
+    CloseList(*List);
 
     Flush(Out);
-    if (ReadFailed) {
-        std::fprintf(stderr, "korvex-host: %s: read error%s%s\n", Shown.c_str(), ReadError ? ": " : "",
-                     ReadError ? std::strerror(ReadError) : "");
+    if (List->Failed) {
+        ListError(ListName, Shown, List->Error, true);
         return 1;
     }
     if (Counts.Proper == 0) {
         std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
         return 1;
     }
-    Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
-    Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");
-    Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
-    return Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
+    if (!Opts.Status) {
+        Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
+        Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");
+        Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
+        if (Counts.Verified == 0) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
+    }
+    return Counts.Verified == 0 || Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
 }
 
 int Run(const Options& Opts, Output& Out) {
     if (Opts.Help) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (Opts.Version) {
+        Emit(Out, "korvex-host (Korvex GOST plug-ins) " KORVEX_VERSION);
         return 0;
     }
     // Only ever the plug-in beside the program, never one from the current folder.
@@ -283,6 +232,7 @@ int Run(const Options& Opts, Output& Out) {
     }
     char Name[256] = {};
     H.DigestLength = H.Loaded.Init(Name, sizeof Name - 1);
+    H.Algorithm = Name;
     int Status = 0;
     if (H.DigestLength < 1 || H.DigestLength > 4096) {
         std::fprintf(stderr, "korvex-host: plug-in %s reports an unusable digest length %d\n", Path.c_str(),

@@ -93,14 +93,16 @@ else
 fi
 
 "$host" abc m32 'back\slash' $'new\nline' a "a$cr" > good.list
+# Verdicts escape only a name with a newline, as sha256sum -c does (the CR
+# itself is dropped from what is compared).
 expect "check good list, escaped names round trip" 0 "abc: OK
 m32: OK
-\\back\\\\slash: OK
+back\\slash: OK
 \\new\\nline: OK
 a: OK
-\\a\\r: OK" '^$' -- "$host" -c good.list
+a: OK" '^$' -- "$host" -c good.list
 { echo "\\$m32  a\\r"; echo "  $abc  abc"; printf '\t%s  %s\r\n' "$abc" a; } > coreutils.list
-expect "coreutils lines: an escaped CR, leading blanks, a Windows line end" 0 "\\a\\r: OK
+expect "coreutils lines: an escaped CR, leading blanks, a Windows line end" 0 "a: OK
 abc: OK
 a: OK" '^$' -- "$host" -c coreutils.list
 {
@@ -126,7 +128,7 @@ expect "--warn names each bad line" 0 "abc: OK" 'badformat.list: 2: improperly f
 expect "clustered short options" 0 "abc: OK" 'badformat.list: 2: improperly formatted' -- "$host" -cwj2 badformat.list
 expect "list from standard input" 0 "abc: OK" '^$' -- bash -c "echo '$abc  abc' | '$host' -c -"
 expect "no proper line" 1 "" 'no properly formatted checksum lines found' -- "$host" -c empty
-expect "unreadable list" 1 "" 'missing.list: cannot read' -- "$host" -c missing.list
+expect "unreadable list" 1 "" '^korvex-host: missing.list: No such file or directory$' -- "$host" -c missing.list
 expect "a folder as the list" 1 "" '^korvex-host: dir: read error: Is a directory$' -- "$host" -c dir
 expect "a closed standard input as the list" 1 "" '^korvex-host: standard input: read error: Bad file descriptor$' \
   -- bash -c '"$0" -c - <&-' "$host"
@@ -135,6 +137,7 @@ expect "a closed standard input as the list" 1 "" '^korvex-host: standard input:
 try_help="Try 'korvex-host --help' for more information."
 while IFS='|' read -r name reason args; do
   read -ra argv <<<"$args"
+  argv=("${argv[@]//@/ }") # @ stands for a blank inside an argument
   expect "usage: $name" 2 "" "^korvex-host: $reason
 $try_help\$" -- "$host" "${argv[@]}"
 done <<'CASES'
@@ -144,6 +147,8 @@ unknown short option|invalid option -- 'x'|-x abc
 no jobs|invalid number of jobs: '0' \(1 to 1024\)|-j 0 abc
 jobs not a number|invalid number of jobs: 'abc' \(1 to 1024\)|-j abc abc
 too many jobs|invalid number of jobs: '1025' \(1 to 1024\)|-j1025 abc
+jobs with a sign|invalid number of jobs: '\+5' \(1 to 1024\)|-j +5 abc
+jobs with a blank|invalid number of jobs: ' 5' \(1 to 1024\)|-j @5 abc
 jobs missing|option requires an argument -- 'j'|abc -j
 empty plug-in path|the plug-in path is empty|--plugin= abc
 plug-in path missing|option '--plugin' requires an argument|abc --plugin

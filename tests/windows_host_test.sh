@@ -57,6 +57,12 @@ expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$@" abc f* | he
 expect "a folder as the list" 1 "" '^korvex-host: dir: read error: Is a directory$' -- "${windows[@]}" -c dir
 expect "a closed standard input as the list" 1 "" '^korvex-host: standard input: read error' \
   -- bash -c '"$@" <&-' _ "${windows[@]}" -c -
+expect "a list that does not open gives the reason" 1 "" '^korvex-host: missing.list: No such file or directory$' \
+  -- "${windows[@]}" -c missing.list
+# Read in text mode, a Ctrl-Z byte would end the list there and pass it.
+expect "a Ctrl-Z in a list on standard input ends nothing" 1 "abc: OK
+m32: FAILED" '' -- bash -c 'printf "# \x1a\n%s  abc\n%s  m32\n" "$1" "$1" | "${@:2}" -c -' _ "$abc" "${windows[@]}"
+expect "options as coreutils reads them" 0 "GOST (abc) = $abc" '^$' -- "${windows[@]}" --tag abc
 expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
   -- "${windows[@]}" --plugin bad.dll abc
 

@@ -1,0 +1,150 @@
+#include "HostOptions.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr unsigned MostJobs = 1024;
+
+// Values of the options that have no short form.
+enum LongOnly { PluginOption = 256, StrictOption, QuietOption, StatusOption, IgnoreMissingOption, TagOption,
+                InfoOption, HelpOption, VersionOption };
+
+// In coreutils' order, which an ambiguous option's message follows.
+const option LongOptions[] = {
+    {"plugin", required_argument, nullptr, PluginOption},
+    {"check", no_argument, nullptr, 'c'},
+    {"warn", no_argument, nullptr, 'w'},
+    {"quiet", no_argument, nullptr, QuietOption},
+    {"status", no_argument, nullptr, StatusOption},
+    {"strict", no_argument, nullptr, StrictOption},
+    {"ignore-missing", no_argument, nullptr, IgnoreMissingOption},
+    {"tag", no_argument, nullptr, TagOption},
+    {"zero", no_argument, nullptr, 'z'},
+    {"info", no_argument, nullptr, InfoOption},
+    {"help", no_argument, nullptr, HelpOption},
+    {"version", no_argument, nullptr, VersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A leading ':' has missing arguments reported apart from unknown options.
+constexpr char ShortOptions[] = ":cwzj:";
+
+std::optional<unsigned> ParseJobs(const std::string& Count) {
+    if (Count.empty() || Count.size() > 4 || Count.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long Jobs = std::strtoul(Count.c_str(), nullptr, 10);
+    if (Jobs < 1 || Jobs > MostJobs) return std::nullopt;
+    return unsigned(Jobs);
+}
+
+// "--name" of a long option as written, without any "=value".
+std::string LongName(const char* Arg) {
+    const std::string Written = Arg;
+    return Written.substr(0, Written.find('='));
+}
+
+// getopt_long's own messages name the program by argv[0] and differ between
+// C libraries, so the reasons are worded here, as glibc words them.
+std::string UnknownLongOption(const char* Arg) {
+    const std::string Name = LongName(Arg).substr(2);
+    std::string Matches;
+    int Count = 0;
+    for (const option* Each = LongOptions; Each->name; ++Each)
+        if (std::string(Each->name).rfind(Name, 0) == 0) {
+            Matches += std::string(" '--") + Each->name + "'";
+            ++Count;
+        }
+    if (Count > 1) return "option '--" + Name + "' is ambiguous; possibilities:" + Matches;
+    return "unrecognized option '" + std::string(Arg) + "'";
+}
+
+// The option that is meaningful only with --check, if one is given without it.
+std::optional<std::string> CheckOnlyOptionWithout(const Options& Parsed) {
+    if (Parsed.Check) return std::nullopt;
+    const std::pair<bool, const char*> CheckOnly[] = {{Parsed.IgnoreMissing, "ignore-missing"},
+                                                       {Parsed.Status, "status"},
+                                                       {Parsed.Warn, "warn"},
+                                                       {Parsed.Quiet, "quiet"},
+                                                       {Parsed.Strict, "strict"}};
+    for (const auto& [Given, Name] : CheckOnly)
+        if (Given) return std::string("the --") + Name + " option is meaningful only when verifying checksums";
+    return std::nullopt;
+}
+
+} // namespace
+
+const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
+                     "       korvex-host [OPTION]... -c LIST...\n"
+                     "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
+                     "\"<digest>  <file>\"; or check the digests listed in each LIST (- reads\n"
+                     "standard input).\n"
+                     "\n"
+                     "      --plugin PATH     load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
+                     "  -c, --check           read digests from the LISTs and check them\n"
+                     "  -j N                  hash with N threads (1 to 1024); output stays in the order given\n"
+                     "      --tag             print BSD-style lines: \"<name> (<file>) = <digest>\"\n"
+                     "  -z, --zero            end each output line with NUL, not newline, and do not escape names\n"
+                     "\n"
+                     "With --check:\n"
+                     "      --ignore-missing  do not fail or report status for missing files\n"
+                     "      --quiet           do not print OK for each file that checks out\n"
+                     "      --status          print nothing; the exit status tells\n"
+                     "      --strict          fail on badly formatted lines\n"
+                     "  -w, --warn            warn about each badly formatted line\n"
+                     "\n"
+                     "      --info            print the plug-in's path and what its Init reports\n"
+                     "      --help            print this help\n"
+                     "      --version         print the version\n"
+                     "\n"
+                     "Exit status: 0 when all went well, 1 when a file could not be hashed, a\n"
+                     "digest did not match or the output could not be written, 2 on a usage\n"
+                     "error or a plug-in that cannot be loaded.\n";
+
+std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) {
+    opterr = 0;
+    optind = 1;
+    for (int Option; (Option = getopt_long(Argc, Argv, ShortOptions, LongOptions, nullptr)) != -1;) {
+        switch (Option) {
+        case PluginOption:
+            Parsed.PluginPath = optarg;
+            if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
+            break;
+        case 'c': Parsed.Check = true; break;
+        // Of --warn, --quiet and --status the last one given holds, as in coreutils.
+        case 'w': Parsed.Warn = true, Parsed.Quiet = false, Parsed.Status = false; break;
+        case 'z': Parsed.Zero = true; break;
+        case 'j': {
+            const std::optional<unsigned> Jobs = ParseJobs(optarg);
+            if (!Jobs) return "invalid number of jobs: '" + std::string(optarg) + "' (1 to 1024)";
+            Parsed.Jobs = *Jobs;
+            break;
+        }
+        case StrictOption: Parsed.Strict = true; break;
+        case QuietOption: Parsed.Quiet = true, Parsed.Warn = false, Parsed.Status = false; break;
+        case StatusOption: Parsed.Status = true, Parsed.Warn = false, Parsed.Quiet = false; break;
+        case IgnoreMissingOption: Parsed.IgnoreMissing = true; break;
+        case TagOption: Parsed.Tag = true; break;
+        case InfoOption: Parsed.Info = true; break;
+        // As in coreutils, these end the reading: what follows is not looked at.
+        case HelpOption: Parsed.Help = true; return std::nullopt;
+        case VersionOption: Parsed.Version = true; return std::nullopt;
+        case ':':
+            if (optopt < 256) return std::string("option requires an argument -- '") + char(optopt) + "'";
+            return "option '" + LongName(Argv[optind - 1]) + "' requires an argument";
+        default:
+            if (optopt == 0) return UnknownLongOption(Argv[optind - 1]);
+            if (optopt >= 256 || std::string("cwz").find(char(optopt)) != std::string::npos)
+                return "option '" + LongName(Argv[optind - 1]) + "' doesn't allow an argument";
+            return std::string("invalid option -- '") + char(optopt) + "'";
+        }
+    }
+    Parsed.Operands.assign(Argv + optind, Argv + Argc);
+    if (Parsed.Tag && Parsed.Check) return "the --tag option is meaningless when verifying checksums";
+    if (Parsed.Zero && Parsed.Check) return "the --zero option is not supported when verifying checksums";
+    if (auto Reason = CheckOnlyOptionWithout(Parsed)) return Reason;
+    if (Parsed.Operands.empty() && !Parsed.Info) return "missing file operand";
+    return std::nullopt;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// korvex-host's command line, read with the conventions of the coreutils
+// *sum tools: getopt_long's option syntax, and coreutils' wording for what
+// is wrong.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    std::string PluginPath;
+    std::vector<std::string> Operands;
+    unsigned Jobs = 1;
+    bool Check = false;
+    bool Warn = false;
+    bool Strict = false;
+    bool Quiet = false;
+    bool Status = false;
+    bool IgnoreMissing = false;
+    bool Tag = false;
+    bool Zero = false;
+    bool Info = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+extern const char Usage[];
+
+// Fills Parsed, or gives the reason of a usage error.
+std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed);
