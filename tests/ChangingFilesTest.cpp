@@ -25,11 +25,6 @@ const char EmptyMessageDigest[] = "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cf
 
 class ChangingFiles : public PluginFixture {
 protected:
-    std::string Hash(const std::string& Path) const {
-        char Dest[65] = {};
-        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
-    }
-
     // Calls GetHash on Path while Change runs on another thread, for a bounded
     // time, and gives every distinct result ("" for 0).
     std::set<std::string> HashWhile(const std::string& Path, const std::function<void()>& Change) const {

@@ -13,13 +13,7 @@
 
 namespace {
 
-class CryptoProPlugin : public PluginFixture {
-protected:
-    std::string Hash(const std::string& Path) const {
-        char Dest[65] = {};
-        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
-    }
-};
+class CryptoProPlugin : public PluginFixture {};
 
 TEST_F(CryptoProPlugin, InitNamesTheParameterSet) {
     char Name[32] = {};

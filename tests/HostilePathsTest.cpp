@@ -31,11 +31,6 @@ protected:
         EXPECT_TRUE(std::all_of(Dest.begin(), Dest.end(), [](char C) { return C == '#'; })) << Label;
         EXPECT_EQ(OpenDescriptors(), Before) << Label << " left a descriptor open";
     }
-
-    std::string Hash(const std::string& Path) const {
-        std::array<char, 65> Dest{};
-        return Loaded.GetHash(Path.c_str(), Dest.data(), 64) == 64 ? Dest.data() : "";
-    }
 };
 
 TEST_F(HostilePaths, OddNamesAreRefused) {

@@ -16,6 +16,12 @@ protected:
     }
     void TearDown() override { UnloadPlugin(Loaded); }
 
+    // The digest text of the file, or "" when GetHash refuses it.
+    std::string Hash(const std::string& Path) const {
+        char Dest[65] = {};
+        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
+    }
+
     Plugin Loaded;
     TempDir Dir;
 };

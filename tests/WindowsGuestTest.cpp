@@ -85,13 +85,7 @@ template <typename Body> void ExpectLevel(const char* What, int Count, Body Cycl
     EXPECT_LT(End, AfterWarmUp + Slack) << What << ": the working set grew";
 }
 
-class WindowsGuest : public PluginFixture {
-protected:
-    std::string Hash(const std::string& Path) const {
-        char Dest[65] = {};
-        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
-    }
-};
+class WindowsGuest : public PluginFixture {};
 
 // Without the fixture, which would keep the DLL loaded throughout.
 TEST(WindowsGuestReloads, LoadedHashedAndFreedFiveThousandTimes) {

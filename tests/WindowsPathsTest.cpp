@@ -17,13 +17,7 @@
 
 namespace {
 
-class WindowsPaths : public PluginFixture {
-protected:
-    std::string Hash(const std::string& Path) const {
-        char Dest[65] = {};
-        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
-    }
-};
+class WindowsPaths : public PluginFixture {};
 
 // Every string of up to Length characters over Alphabet.
 std::vector<std::string> AllStrings(const std::string& Alphabet, std::size_t Length) {
