@@ -101,8 +101,8 @@ int main(int Argc, char** Argv) {
         Memory.push_back({std::string("engine, ") + Paths.Paths[i].Name + " path", MemoryBytes, [&, i] {
                               GostContext Ctx;
                               GostReset(Ctx);
-                              GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(MemoryBytes), Paths.Paths[i].Compress);
-                              Sink = Sink + GostFinalUsing(Ctx, Paths.Paths[i].Compress)[0];
+                              GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(MemoryBytes), Paths.Paths[i].Run);
+                              Sink = Sink + GostFinalUsing(Ctx, Paths.Paths[i].Run)[0];
                           }});
     Memory.push_back({"nettle gosthash94", MemoryBytes, [&] {
                           NettleOver(MemoryBytes, [&](gosthash94_ctx& Ctx) {

@@ -29,8 +29,8 @@ int main(int Argc, char** Argv) {
     const auto Start = std::chrono::steady_clock::now();
     GostContext Ctx;
     GostReset(Ctx);
-    GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(Buffer.size()), Chosen->Compress);
-    const DigestText Text = GostFinalUsing(Ctx, Chosen->Compress);
+    GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(Buffer.size()), Chosen->Run);
+    const DigestText Text = GostFinalUsing(Ctx, Chosen->Run);
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     std::printf("%.*s  %s path, %.1f MB/s\n", int(Text.size()), Text.data(), Chosen->Name,
                 Seconds > 0 ? double(Buffer.size()) / Seconds / 1e6 : 0.0);

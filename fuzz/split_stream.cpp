@@ -32,16 +32,16 @@ DigestText Nettle(const std::uint8_t* Message, std::size_t Length) {
 }
 
 DigestText InPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
-                    CompressFunction Compress) {
+                    GostRunFunction Run) {
     GostContext Ctx;
     GostReset(Ctx);
     std::size_t At = 0;
     for (std::size_t Cut : Cuts) {
-        GostUpdateUsing(Ctx, Message + At, std::uint32_t(Cut - At), Compress);
+        GostUpdateUsing(Ctx, Message + At, std::uint32_t(Cut - At), Run);
         At = Cut;
     }
-    GostUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Compress);
-    return GostFinalUsing(Ctx, Compress);
+    GostUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Run);
+    return GostFinalUsing(Ctx, Run);
 }
 
 void Fail(const char* What) {
@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (GostFinal(Whole) != Expected) Fail("the one-shot digest differs from nettle's");
     const CompressPaths Available = AvailableCompressPaths();
     for (std::size_t i = 0; i < Available.Count; ++i)
-        if (InPieces(Message, Cuts, Length, Available.Paths[i].Compress) != Expected) Fail(Available.Paths[i].Name);
+        if (InPieces(Message, Cuts, Length, Available.Paths[i].Run) != Expected) Fail(Available.Paths[i].Name);
     return 0;
 }

@@ -3,10 +3,8 @@
 #include "CryptoUtils.h"
 #include "GostSteps.h"
 
+#include <algorithm>
 #include <cstring>
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
 #include <utility>
 
 namespace {
@@ -74,8 +72,15 @@ HalfWords Xor(const HalfWords& A, const HalfWords& B) {
     return R;
 }
 
-std::uint32_t LoadLittle32(const std::uint8_t* P) {
-    return std::uint32_t(P[0]) | std::uint32_t(P[1]) << 8 | std::uint32_t(P[2]) << 16 | std::uint32_t(P[3]) << 24;
+// The value's bytes, little-endian, word 0 first.
+void StoreBlock(const Word256& W, std::uint8_t Bytes[32]) {
+    for (int i = 0; i < 32; ++i) Bytes[i] = std::uint8_t(W[i / 4] >> (8 * (i % 4)));
+}
+
+// Length := Length + 256 Count, in pieces that AddBits can take.
+void AddBlockBits(Word256& Length, std::size_t Count) {
+    constexpr std::size_t MostAtOnce = std::size_t(1) << 23; // 2^31 bits
+    for (; Count > 0; Count -= std::min(Count, MostAtOnce)) AddBits(Length, std::uint32_t(256 * std::min(Count, MostAtOnce)));
 }
 
 constexpr std::array<RoundTable, 4> MakeRoundTables() {
@@ -122,9 +127,8 @@ void GostCompress(Word256& H, const Word256& M) {
     H = MixPsi(H, M, S);
 }
 
-void GostReset(GostContext& Ctx) {
-    std::memset(&Ctx, 0, sizeof Ctx);
-    Ctx.Step = ActiveCompress();
+void GostRunReference(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    RunBlocks(H, Sum, Blocks, Count, GostCompress);
 }
 
 void AddBits(Word256& Length, std::uint32_t Bits) {
@@ -135,38 +139,12 @@ void AddBits(Word256& Length, std::uint32_t Bits) {
     }
 }
 
-// Sum := Sum + M modulo 2^256.
-void AddBlock(Word256& Sum, const Word256& M) {
-#if defined(__x86_64__)
-    // Four carrying 64-bit additions instead of eight 32-bit ones; the
-    // words are little-endian, so two of them make one limb in memory.
-    unsigned char Carry = 0;
-    for (int i = 0; i < 8; i += 2) {
-        unsigned long long Limb, Add;
-        std::memcpy(&Limb, &Sum[i], sizeof Limb);
-        std::memcpy(&Add, &M[i], sizeof Add);
-        Carry = _addcarry_u64(Carry, Limb, Add, &Limb);
-        std::memcpy(&Sum[i], &Limb, sizeof Limb);
-    }
-#else
-    std::uint32_t Carry = 0;
-    for (int i = 0; i < 8; ++i) {
-        const std::uint64_t Wide = std::uint64_t(Sum[i]) + M[i] + Carry;
-        Sum[i] = std::uint32_t(Wide);
-        Carry = std::uint32_t(Wide >> 32);
-    }
-#endif
-}
-
-void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, CompressFunction Compress) {
-    Word256 M;
-    for (int i = 0; i < 8; ++i) M[i] = LoadLittle32(Block + 4 * i);
-    AddBlock(Ctx.Sum, M);
-    Compress(Ctx.State, M);
+void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, GostRunFunction Run) {
+    Run(Ctx.State, &Ctx.Sum, Block, 1);
     AddBits(Ctx.Length, Bits);
 }
 
-void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, CompressFunction Compress) {
+void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, GostRunFunction Run) {
     const auto* Bytes = static_cast<const std::uint8_t*>(Data);
     std::uint32_t Fill = Ctx.BufferCount, j = 0;
     while (Fill < 32 && j < Len) Ctx.Buffer[Fill++] = Bytes[j++];
@@ -174,21 +152,28 @@ void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, Comp
         Ctx.BufferCount = Fill;
         return;
     }
-    GostBlockUsing(Ctx, Ctx.Buffer, 256, Compress);
-    // The last block is held back even when whole, so it can pass through the
-    // buffer. Len - j cannot wrap, as j + 32 could for a Len near 2^32.
-    for (; Len - j > 32; j += 32) GostBlockUsing(Ctx, Bytes + j, 256, Compress);
-    Ctx.BufferCount = Len - j;
-    if (Ctx.BufferCount) std::memcpy(Ctx.Buffer, Bytes + j, Ctx.BufferCount);
+    GostBlockUsing(Ctx, Ctx.Buffer, 256, Run);
+    // The blocks in between go in one run, in place. The last block is held
+    // back even when whole, so it can pass through the buffer.
+    const std::uint32_t Left = Len - j;
+    const std::size_t Blocks = Left ? (Left - 1) / 32 : 0;
+    Run(Ctx.State, &Ctx.Sum, Bytes + j, Blocks);
+    AddBlockBits(Ctx.Length, Blocks);
+    // Written so that the compiler sees at most 32 bytes copied, and copies
+    // them in place rather than call the C runtime.
+    Ctx.BufferCount = Left ? (Left - 1) % 32 + 1 : 0;
+    std::memcpy(Ctx.Buffer, Bytes + j + 32 * Blocks, Ctx.BufferCount);
 }
 
-DigestText GostFinalUsing(GostContext& Ctx, CompressFunction Compress) {
+DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
     if (Ctx.BufferCount > 0) {
         std::memset(Ctx.Buffer + Ctx.BufferCount, 0, 32 - Ctx.BufferCount);
-        GostBlockUsing(Ctx, Ctx.Buffer, 8 * Ctx.BufferCount, Compress);
+        GostBlockUsing(Ctx, Ctx.Buffer, 8 * Ctx.BufferCount, Run);
     }
-    Compress(Ctx.State, Ctx.Length);
-    Compress(Ctx.State, Ctx.Sum);
+    std::uint8_t Closing[2][32];
+    StoreBlock(Ctx.Length, Closing[0]);
+    StoreBlock(Ctx.Sum, Closing[1]);
+    Run(Ctx.State, nullptr, Closing[0], 2);
     DigestText Text;
     for (int i = 0; i < 32; ++i) {
         const HexText Pair = ToHexLower(2, Ctx.State[i / 4] >> (8 * (i % 4)) & 0xFF);
@@ -199,11 +184,9 @@ DigestText GostFinalUsing(GostContext& Ctx, CompressFunction Compress) {
 }
 
 void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) {
-    GostBlockUsing(Ctx, Block, Bits, Ctx.Step);
+    GostBlockUsing(Ctx, Block, Bits, Ctx.Run);
 }
 
-void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) {
-    GostUpdateUsing(Ctx, Data, Len, Ctx.Step);
-}
+void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) { GostUpdateUsing(Ctx, Data, Len, Ctx.Run); }
 
-DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Step); }
+DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Run); }

@@ -16,6 +16,10 @@ using DigestText = std::array<char, DigestTextLength>;
 
 // A step function: H := step(H, M). Every code path has the same results.
 using GostStepFunction = void (*)(Word256& H, const Word256& M);
+// The step over a run of Count whole 32-byte blocks, read in place at any
+// alignment: each block is added to *Sum, unless Sum is null (the closing
+// steps), and then goes into H.
+using GostRunFunction = void (*)(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 
 struct GostContext {
     Word256 Sum;               // control sum of the absorbed blocks, mod 2^256
@@ -23,7 +27,7 @@ struct GostContext {
     Word256 Length;            // message bits absorbed so far
     std::uint8_t Buffer[32];   // bytes not yet absorbed
     std::uint32_t BufferCount; // 0 to 32: a full buffer may wait for the next call
-    GostStepFunction Step;     // the fastest path this CPU runs, chosen at the reset
+    GostRunFunction Run;       // the fastest path this CPU runs, chosen at the reset
 };
 
 // The eight substitution boxes folded with the rotation by 11, one table per
@@ -47,6 +51,8 @@ void GostEncrypt(std::uint32_t& N2, std::uint32_t& N1, const std::uint32_t Key[8
 
 // H := step(H, M). M may alias a field of the same context and is never written.
 void GostCompress(Word256& H, const Word256& M);
+// The same over a run of blocks.
+void GostRunReference(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 
 void GostReset(GostContext& Ctx);
 void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len);

@@ -1,4 +1,4 @@
-// The portable fast path, and the choice among all paths.
+// The portable fast path.
 
 #include "GostFast.h"
 
@@ -23,21 +23,6 @@ void GostCompressInterleaved(Word256& H, const Word256& M) {
     H = MixPsi(H, M, S);
 }
 
-CompressPaths AvailableCompressPaths() {
-    CompressPaths Available = {{{"reference", GostCompress}, {"interleaved", GostCompressInterleaved}}, 2};
-#if defined(GOST_HAVE_X86_PATHS)
-    const X86PathSupport Cpu = ReadX86PathSupport();
-    if (Cpu.Sse2) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2};
-#if defined(__x86_64__)
-    if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvx};
-#else
-    if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx", GostCompressAvx};
-#endif
-#endif
-    return Available;
-}
-
-CompressFunction ActiveCompress() {
-    const CompressPaths Available = AvailableCompressPaths();
-    return Available.Paths[Available.Count - 1].Compress;
+void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    RunBlocks(H, Sum, Blocks, Count, GostCompressInterleaved);
 }

@@ -182,10 +182,36 @@ X86PathSupport ReadX86PathSupport() {
 #endif
 }
 
-__attribute__((target("sse2"))) void GostCompressSse2(Word256& H, const Word256& M) {
-    CompressSimd<ShiftAndMask>(H, M);
+// Each path's step, its code in the path's own encoding. Flattened into the
+// run below, step and driver make one loop; the run is not cloned for the
+// step alone, which would be one more copy of the rounds.
+struct Sse2Step {
+    __attribute__((target("sse2"))) void operator()(Word256& H, const Word256& M) const {
+        CompressSimd<ShiftAndMask>(H, M);
+    }
+};
+
+struct AvxStep {
+    __attribute__((target("avx"))) void operator()(Word256& H, const Word256& M) const { CompressSimd<AvxFields>(H, M); }
+};
+
+__attribute__((target("sse2"), flatten, noclone)) void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks,
+                                                          std::size_t Count) {
+    RunBlocks(H, Sum, Blocks, Count, Sse2Step{});
 }
 
-__attribute__((target("avx"))) void GostCompressAvx(Word256& H, const Word256& M) { CompressSimd<AvxFields>(H, M); }
+__attribute__((target("avx"), flatten, noclone)) void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks,
+                                                        std::size_t Count) {
+    RunBlocks(H, Sum, Blocks, Count, AvxStep{});
+}
+
+// The step alone is a run of one block: a value's bytes are its block on x86.
+void GostCompressSse2(Word256& H, const Word256& M) {
+    GostRunSse2(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
+}
+
+void GostCompressAvx(Word256& H, const Word256& M) {
+    GostRunAvx(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
+}
 
 #endif

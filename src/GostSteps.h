@@ -7,6 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#if defined(__i386__) || defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 
 // The substitution boxes K1..K8 of a parameter set; box 0 acts on the lowest nibble.
 using SubstitutionBoxes = std::uint8_t[8][16];
@@ -85,8 +89,64 @@ Word256 MixPsi(const Word256& H, const Word256& M, const Word256& S);
 
 using CompressFunction = GostStepFunction;
 
+// A block's bytes as a value: little-endian words, as the value's own bytes on x86.
+inline Word256 LoadBlock(const std::uint8_t* Bytes) {
+    Word256 M;
+#if defined(__i386__) || defined(__x86_64__)
+    std::memcpy(M.data(), Bytes, sizeof M);
+#else
+    for (int i = 0; i < 8; ++i, Bytes += 4)
+        M[i] = std::uint32_t(Bytes[0]) | std::uint32_t(Bytes[1]) << 8 | std::uint32_t(Bytes[2]) << 16 |
+               std::uint32_t(Bytes[3]) << 24;
+#endif
+    return M;
+}
+
+// Sum := Sum + M modulo 2^256, in one carry chain of limbs as wide as the
+// machine's words: a narrower store read back by a wider load stalls.
+__attribute__((always_inline)) inline void AddBlock(Word256& Sum, const Word256& M) {
+#if defined(__x86_64__)
+    unsigned char Carry = 0;
+    for (int i = 0; i < 8; i += 2) {
+        unsigned long long Limb, Add;
+        std::memcpy(&Limb, &Sum[i], sizeof Limb);
+        std::memcpy(&Add, &M[i], sizeof Add);
+        Carry = _addcarry_u64(Carry, Limb, Add, &Limb);
+        std::memcpy(&Sum[i], &Limb, sizeof Limb);
+    }
+#elif defined(__i386__)
+    unsigned char Carry = 0;
+    for (int i = 0; i < 8; ++i) {
+        unsigned Word;
+        Carry = _addcarry_u32(Carry, Sum[i], M[i], &Word);
+        Sum[i] = Word;
+    }
+#else
+    std::uint32_t Carry = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint64_t Wide = std::uint64_t(Sum[i]) + M[i] + Carry;
+        Sum[i] = std::uint32_t(Wide);
+        Carry = std::uint32_t(Wide >> 32);
+    }
+#endif
+}
+
+// A run of Step over whole blocks, the sum kept in a local copy meanwhile.
+template <typename Step>
+__attribute__((always_inline)) inline void RunBlocks(Word256& H, Word256* Sum, const std::uint8_t* Blocks,
+                                                     std::size_t Count, Step Compress) {
+    Word256 LocalSum = Sum ? *Sum : Word256{};
+    for (const std::uint8_t* End = Blocks + 32 * Count; Blocks != End; Blocks += 32) {
+        const Word256 M = LoadBlock(Blocks);
+        if (Sum) AddBlock(LocalSum, M);
+        Compress(H, M);
+    }
+    if (Sum) *Sum = LocalSum;
+}
+
 // The four quarter encryptions in flight at once, with wider round tables.
 void GostCompressInterleaved(Word256& H, const Word256& M);
+void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 
 #if defined(__i386__) || defined(__x86_64__)
 #define GOST_HAVE_X86_PATHS 1
@@ -97,13 +157,17 @@ struct X86PathSupport {
 X86PathSupport ReadX86PathSupport();
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostCompressSse2(Word256& H, const Word256& M);
+void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 // The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
 void GostCompressAvx(Word256& H, const Word256& M);
+void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 #endif
 
+// A code path: its step alone, and its run over blocks, which the context uses.
 struct CompressPath {
     const char* Name;
     CompressFunction Compress;
+    GostRunFunction Run;
 };
 
 struct CompressPaths {
@@ -111,12 +175,11 @@ struct CompressPaths {
     std::size_t Count;
 };
 
-// Every path this CPU can run, the reference first.
+// Every path this CPU can run, the reference first; the last is the
+// fastest, which each context takes at its reset.
 CompressPaths AvailableCompressPaths();
-// The fastest of them; each context takes it once, at its reset.
-CompressFunction ActiveCompress();
 
 // The context operations with an explicit path, so that each path can be tested.
-void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, CompressFunction Compress);
-void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, CompressFunction Compress);
-DigestText GostFinalUsing(GostContext& Ctx, CompressFunction Compress);
+void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, GostRunFunction Run);
+void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, GostRunFunction Run);
+DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run);

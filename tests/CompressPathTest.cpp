@@ -7,11 +7,11 @@ std::string CompressPathTest::DigestInPieces(std::string_view Message, const std
     GostReset(Ctx);
     std::size_t At = 0;
     for (std::uint32_t Piece : Pieces) {
-        GostUpdateUsing(Ctx, Message.data() + At, Piece, GetParam().Compress);
+        GostUpdateUsing(Ctx, Message.data() + At, Piece, GetParam().Run);
         At += Piece;
     }
-    GostUpdateUsing(Ctx, Message.data() + At, std::uint32_t(Message.size() - At), GetParam().Compress);
-    const DigestText Text = GostFinalUsing(Ctx, GetParam().Compress);
+    GostUpdateUsing(Ctx, Message.data() + At, std::uint32_t(Message.size() - At), GetParam().Run);
+    const DigestText Text = GostFinalUsing(Ctx, GetParam().Run);
     return {Text.begin(), Text.end()};
 }
 

@@ -20,7 +20,7 @@ TEST(CompressPaths, ThisCpuRunsEveryPathItWasBuiltWith) {
     EXPECT_EQ(Names, Expected) << "a path was not built, or this CPU lacks its features";
     GostContext Ctx;
     GostReset(Ctx);
-    EXPECT_EQ(Ctx.Step, PathsOfThisCpu().back().Compress) << "the fastest path is not the one in use";
+    EXPECT_EQ(Ctx.Run, PathsOfThisCpu().back().Run) << "the fastest path is not the one in use";
 }
 
 class GostPaths : public CompressPathTest {};
@@ -39,15 +39,57 @@ TEST_P(GostPaths, StepAgreesWithTheReferenceOnRandomValues) {
     }
 }
 
+// The sum as 32-bit additions with carries, and the reference step block by block.
+void ReferenceRun(Word256& H, Word256* Sum, const std::uint8_t* Bytes, std::size_t Count) {
+    for (std::size_t Block = 0; Block < Count; ++Block, Bytes += 32) {
+        Word256 M;
+        for (int i = 0; i < 8; ++i)
+            M[i] = std::uint32_t(Bytes[4 * i]) | std::uint32_t(Bytes[4 * i + 1]) << 8 |
+                   std::uint32_t(Bytes[4 * i + 2]) << 16 | std::uint32_t(Bytes[4 * i + 3]) << 24;
+        if (Sum) {
+            std::uint64_t Carry = 0;
+            for (int i = 0; i < 8; ++i) {
+                Carry += std::uint64_t((*Sum)[i]) + M[i];
+                (*Sum)[i] = std::uint32_t(Carry);
+                Carry >>= 32;
+            }
+        }
+        GostCompress(H, M);
+    }
+}
+
+TEST_P(GostPaths, RunsOfBlocksAgreeWithTheReferenceAtAnyAlignment) {
+    std::mt19937 Generator(7);
+    const auto Bytes = PseudoRandomBytes(32 * 40 + 3, 11);
+    for (std::size_t Count : {0, 1, 2, 3, 40})
+        for (std::size_t Offset : {0, 1, 3}) {
+            Word256 H, Sum;
+            for (auto& Word : H) Word = Generator();
+            // All-ones words, so that carries ripple through the sum.
+            for (std::size_t i = 0; i < 8; ++i) Sum[i] = i % 3 == 0 ? Generator() : 0xFFFFFFFF;
+            Word256 ExpectedH = H, ExpectedSum = Sum, BareH = H;
+            ReferenceRun(ExpectedH, &ExpectedSum, Bytes.data() + Offset, Count);
+            GetParam().Run(H, &Sum, Bytes.data() + Offset, Count);
+            EXPECT_EQ(H, ExpectedH) << Count << " blocks at offset " << Offset;
+            EXPECT_EQ(Sum, ExpectedSum) << Count << " blocks at offset " << Offset;
+            GetParam().Run(BareH, nullptr, Bytes.data() + Offset, Count);
+            EXPECT_EQ(BareH, ExpectedH) << Count << " blocks at offset " << Offset << ", no sum";
+        }
+}
+
 TEST_P(GostPaths, KnownDigestsOfTestParameterSet) {
-    const std::pair<std::string_view, std::string_view> Vectors[] = {
+    const std::pair<std::string, std::string_view> Vectors[] = {
         {"", "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d"},
         {"This is message, length=32 bytes", "b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa"},
         {"Suppose the original message has length = 50 bytes",
          "471aba57a60a770d3a76130635c1fbea4ef14de51f78b4ae57dd893b62f55208"},
         {"abc", "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d"},
+        // Sums that carry through many words: a carry dropped in a run shows.
+        {std::string(128, 'U'), "53a3a3ed25180cef0c1d85a074273e551c25660a87062a52d926a9e8fe5733a4"},
+        {std::string(1000000, 'a'), "5c00ccc2734cdd3332d3d4749576e3c1a7dbaf0e7ea74e9fa602413c90a129fa"},
     };
-    for (const auto& [Message, Expected] : Vectors) EXPECT_EQ(Digest(Message), Expected) << '"' << Message << '"';
+    for (const auto& [Message, Expected] : Vectors)
+        EXPECT_EQ(Digest(Message), Expected) << '"' << Message.substr(0, 60) << '"';
     for (const auto& Vector : FileVectors)
         EXPECT_EQ(Digest(AsText(FileVectorBytes(Vector))), Vector.Digest) << Vector.Size << " bytes";
 }
