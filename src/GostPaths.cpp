@@ -15,6 +15,7 @@ CompressPaths AvailableCompressPaths() {
 #if defined(__x86_64__)
     if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvx, GostRunAvx};
 #else
+    if (Cpu.Ssse3) Available.Paths[Available.Count++] = {"ssse3", GostCompressSsse3, GostRunSsse3};
     if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx", GostCompressAvx, GostRunAvx};
 #endif
 #endif

@@ -79,6 +79,11 @@ constexpr PsiMap PsiPower(int N) {
     return Map;
 }
 
+// psi^61 as a sum of powers of psi with small exponents, negative ones
+// included: x^61 is the sum of x^i over these i, modulo psi's polynomial
+// x^16 + x^15 + x^12 + x^3 + x^2 + x + 1.
+inline constexpr int Psi61Windows[] = {-16, -15, -11, -8, -7, -6, -3};
+
 struct StepKeys {
     std::uint32_t Words[4][8]; // the key of each quarter of H
 };
@@ -151,7 +156,7 @@ void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, st
 #if defined(__i386__) || defined(__x86_64__)
 #define GOST_HAVE_X86_PATHS 1
 struct X86PathSupport {
-    bool Sse2, AvxPath;
+    bool Sse2, Ssse3, AvxPath;
 };
 // Asks the CPU each time: the engine keeps no state of its own.
 X86PathSupport ReadX86PathSupport();
@@ -161,6 +166,11 @@ void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size
 // The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
 void GostCompressAvx(Word256& H, const Word256& M);
 void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
+#if defined(__i386__)
+// The SSE2 path with the mixing as windows of psi's sequence (palignr).
+void GostCompressSsse3(Word256& H, const Word256& M);
+void GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
+#endif
 #endif
 
 // A code path: its step alone, and its run over blocks, which the context uses.
@@ -171,7 +181,7 @@ struct CompressPath {
 };
 
 struct CompressPaths {
-    CompressPath Paths[4];
+    CompressPath Paths[5];
     std::size_t Count;
 };
 

@@ -3,6 +3,10 @@
 
 #include "CompressPathTest.h"
 #include "TestBytes.h"
+#if defined(GOST_HAVE_X86_PATHS)
+#include "GostPsiProducts.h"
+#include "GostPsiWindows.h"
+#endif
 
 #include <random>
 
@@ -15,7 +19,7 @@ TEST(CompressPaths, ThisCpuRunsEveryPathItWasBuiltWith) {
 #if defined(__x86_64__)
     Expected.insert(Expected.end(), {"sse2", "avx-bmi"});
 #elif defined(__i386__)
-    Expected.insert(Expected.end(), {"sse2", "avx"});
+    Expected.insert(Expected.end(), {"sse2", "ssse3", "avx"});
 #endif
     EXPECT_EQ(Names, Expected) << "a path was not built, or this CPU lacks its features";
     GostContext Ctx;
@@ -93,5 +97,68 @@ TEST_P(GostPaths, KnownDigestsOfTestParameterSet) {
     for (const auto& Vector : FileVectors)
         EXPECT_EQ(Digest(AsText(FileVectorBytes(Vector))), Vector.Digest) << Vector.Size << " bytes";
 }
+
+// x^61 modulo psi's polynomial, against the windows' exponents: both sides
+// times x^16, so that every exponent is whole.
+TEST(PsiWindows, SumToPsi61ModuloThePolynomial) {
+    constexpr std::uint32_t Polynomial = 0x1900F; // x^16 + x^15 + x^12 + x^3 + x^2 + x + 1
+    std::uint32_t Power = 1;
+    for (int i = 0; i < 61 + 16; ++i) {
+        Power <<= 1;
+        if (Power & 0x10000) Power ^= Polynomial;
+    }
+    std::uint32_t Windows = 0;
+    for (int Exponent : Psi61Windows) Windows ^= 1u << (Exponent + 16);
+    EXPECT_EQ(Windows, Power);
+}
+
+#if defined(GOST_HAVE_X86_PATHS)
+// psi by its definition: the words move down one, and the new top one is
+// the xor of words 0, 1, 2, 3, 12 and 15.
+Word256 PsiTimes(Word256 Value, int Times) {
+    for (int t = 0; t < Times; ++t) {
+        std::uint16_t Words[16];
+        for (int i = 0; i < 16; ++i) Words[i] = std::uint16_t(Value[i / 2] >> (16 * (i % 2)));
+        const std::uint16_t Top = Words[0] ^ Words[1] ^ Words[2] ^ Words[3] ^ Words[12] ^ Words[15];
+        for (int i = 0; i < 15; ++i) Words[i] = Words[i + 1];
+        Words[15] = Top;
+        for (int i = 0; i < 8; ++i) Value[i] = Words[2 * i] | std::uint32_t(Words[2 * i + 1]) << 16;
+    }
+    return Value;
+}
+
+struct PsiForms {
+    Word256 Products[3], Windows[3];
+};
+
+// psi, psi^13 and psi^61 of Value in both of the x86 paths' forms.
+__attribute__((target("ssse3"))) PsiForms ComputePsiForms(const Word256& Value) {
+    const Halves In = LoadHalves(Value);
+    PsiForms Forms;
+    StoreHalves(MaskedProducts::Power<1>(In), Forms.Products[0]);
+    StoreHalves(MaskedProducts::Power<13>(In), Forms.Products[1]);
+    StoreHalves(MaskedProducts::Power<61>(In), Forms.Products[2]);
+    StoreHalves(SequenceWindows::Power<1>(In), Forms.Windows[0]);
+    StoreHalves(SequenceWindows::Power<13>(In), Forms.Windows[1]);
+    StoreHalves(SequenceWindows::Power<61>(In), Forms.Windows[2]);
+    return Forms;
+}
+
+TEST(PsiWindows, PowersAgreeWithTheDefinitionAndTheProducts) {
+    if (!ReadX86PathSupport().Ssse3) GTEST_SKIP() << "this CPU has no SSSE3";
+    std::mt19937 Generator(61);
+    for (int Trial = 0; Trial < 2000; ++Trial) {
+        Word256 Value;
+        for (auto& Word : Value) Word = Trial < 16 ? 1u << (2 * Trial) : Generator();
+        const PsiForms Forms = ComputePsiForms(Value);
+        const int Powers[] = {1, 13, 61};
+        for (int i = 0; i < 3; ++i) {
+            const Word256 Expected = PsiTimes(Value, Powers[i]);
+            ASSERT_EQ(Forms.Products[i], Expected) << "product, psi^" << Powers[i] << ", trial " << Trial;
+            ASSERT_EQ(Forms.Windows[i], Expected) << "windows, psi^" << Powers[i] << ", trial " << Trial;
+        }
+    }
+}
+#endif
 
 } // namespace

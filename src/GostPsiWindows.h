@@ -1,0 +1,80 @@
+#pragma once
+
+// Inside the x86 paths: powers of psi as windows of the word sequence that
+// psi's own relation generates, y(n+16) = y(n) ^ y(n+1) ^ y(n+2) ^ y(n+3) ^
+// y(n+12) ^ y(n+15), which also runs backward. psi^k of a value is its
+// sequence's words k to k+15, so a power is a few shifts and xors of
+// sequence chunks (eight words in a vector) with palignr (SSSE3): no masks,
+// no tables.
+
+#include "GostHalves.h"
+#include "GostSteps.h"
+
+#include <tmmintrin.h>
+
+#include <cstddef>
+#include <utility>
+
+// Words B/2 on of the pair (Low, High): one palignr.
+template <int B> __attribute__((target("ssse3"))) inline __m128i Align(__m128i High, __m128i Low) {
+    if constexpr (B == 0) return Low;
+    else return _mm_alignr_epi8(High, Low, B);
+}
+
+// The taps of the chunk after Lower and Upper that lie outside it.
+__attribute__((target("ssse3"))) inline __m128i ForwardTaps(__m128i Lower, __m128i Upper) {
+    const __m128i Near = _mm_xor_si128(_mm_srli_si128(Upper, 8), _mm_srli_si128(Upper, 14));
+    return _mm_xor_si128(_mm_xor_si128(Lower, Align<2>(Upper, Lower)),
+                         _mm_xor_si128(_mm_xor_si128(Align<4>(Upper, Lower), Align<6>(Upper, Lower)), Near));
+}
+
+// The chunk after Lower and Upper. Its own taps, one and four words down,
+// make (1 + x + x^4) of it equal the outer ones; the inverse of that modulo
+// x^8 is (1 + x^2)(1 + x + x^5), shifts by whole words.
+__attribute__((target("ssse3"))) inline __m128i ForwardChunk(__m128i Lower, __m128i Upper) {
+    const __m128i Taps = ForwardTaps(Lower, Upper);
+    const __m128i T = _mm_xor_si128(Taps, _mm_slli_si128(Taps, 4));
+    return _mm_xor_si128(_mm_xor_si128(T, _mm_slli_si128(T, 2)), _mm_slli_si128(T, 10));
+}
+
+// The chunk before Lower and Upper: backward, its own taps one, two and
+// three words up give (1 + x + x^2 + x^3), whose inverse is (1 + x)(1 + x^4).
+__attribute__((target("ssse3"))) inline __m128i BackwardChunk(__m128i Lower, __m128i Upper) {
+    const __m128i Near = _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(Lower, 14), _mm_slli_si128(Lower, 12)),
+                                       _mm_slli_si128(Lower, 10));
+    const __m128i Taps =
+        _mm_xor_si128(_mm_xor_si128(Upper, Align<8>(Upper, Lower)), _mm_xor_si128(Align<14>(Upper, Lower), Near));
+    const __m128i T = _mm_xor_si128(Taps, _mm_srli_si128(Taps, 8));
+    return _mm_xor_si128(T, _mm_srli_si128(T, 2));
+}
+
+// The window at word K of a sequence whose chunks from word 8 First on are Chunks.
+template <int K, int First> __attribute__((target("ssse3"))) inline Halves Window(const __m128i* Chunks) {
+    constexpr int Offset = K - 8 * First, Chunk = Offset / 8, Bytes = 2 * (Offset % 8);
+    return {Align<Bytes>(Chunks[Chunk + 1], Chunks[Chunk]), Align<Bytes>(Chunks[Chunk + 2], Chunks[Chunk + 1])};
+}
+
+template <std::size_t... I>
+__attribute__((target("ssse3"))) inline Halves Psi61OfChunks(const __m128i* Chunks, std::index_sequence<I...>) {
+    Halves Sum = {_mm_setzero_si128(), _mm_setzero_si128()};
+    ((Sum = Xor(Sum, Window<Psi61Windows[I], -2>(Chunks))), ...);
+    return Sum;
+}
+
+struct SequenceWindows {
+    template <int N> __attribute__((target("ssse3"))) static Halves Power(const Halves& In) {
+        static_assert(N == 1 || N == 13 || N == 61, "the mixing takes psi, psi^13 and psi^61");
+        if constexpr (N == 1) {
+            // Words 1 to 16: the new top word is the first of the next chunk, whose own taps do not reach it.
+            return {Align<2>(In.High, In.Low), Align<2>(ForwardTaps(In.Low, In.High), In.High)};
+        } else if constexpr (N == 13) {
+            const __m128i Next = ForwardChunk(In.Low, In.High);
+            const __m128i Chunks[4] = {In.Low, In.High, Next, ForwardChunk(In.High, Next)};
+            return Window<13, 0>(Chunks);
+        } else {
+            const __m128i Before = BackwardChunk(In.Low, In.High);
+            const __m128i Chunks[4] = {BackwardChunk(Before, In.Low), Before, In.Low, In.High};
+            return Psi61OfChunks(Chunks, std::make_index_sequence<std::size(Psi61Windows)>{});
+        }
+    }
+};
