@@ -5,10 +5,7 @@
 namespace {
 
 constexpr WideRoundTables MakeWideTables() {
-    WideRoundTables Tables{FoldedTable<256>(0), FoldedTable<4096>(2), {}};
-    const auto High = FoldedTable<4096>(5);
-    for (std::size_t i = 0; i < High.size(); ++i) Tables.High[i] = HighEntry(RotateLeft(High[i], HighRotation));
-    return Tables;
+    return {FoldedTable<256>(0), FoldedTable<4096>(2), FoldedTable<4096>(5)};
 }
 
 } // namespace

@@ -9,25 +9,12 @@
 
 #include <cstdint>
 
-// The round function by bits 0-7, 8-19 and 20-31 of its input. The high
-// table holds its values rotated left by one to fit 16 bits, so that all
-// three (25 KB) stay in the first-level cache beside everything else; on
-// i686, which is short of registers and spills, the rotation costs more than
-// the cache misses, and the table keeps 32 bits (33 KB in all).
-#if defined(__i386__)
-using HighEntry = std::uint32_t;
-#else
-using HighEntry = std::uint16_t;
-#endif
-
+// The round function by bits 0-7, 8-19 and 20-31 of its input (33 KB).
 struct WideRoundTables {
     std::array<std::uint32_t, 256> Low;
     std::array<std::uint32_t, 4096> Middle;
-    std::array<HighEntry, 4096> High;
+    std::array<std::uint32_t, 4096> High;
 };
-
-// Rotation by which a high entry is stored.
-inline constexpr int HighRotation = sizeof(HighEntry) == 2 ? 1 : 0;
 
 extern const WideRoundTables WideTables;
 
@@ -36,13 +23,17 @@ struct ShiftAndMask {
     static std::uint32_t Middle(std::uint32_t X) { return (X >> 8) & 0xFFF; }
 };
 
-// A ^= F(B + Key).
+// A ^= F(B + Key). The rounds are what a step waits for, each on the one
+// before: A with the low term, and the two other terms, are xored apart and
+// then together, one xor after the last load rather than a chain of three.
 template <typename Fields>
 __attribute__((always_inline)) inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
     const std::uint32_t X = B + Key;
-    const std::uint32_t High = RotateLeft(WideTables.High[X >> 20], (32 - HighRotation) % 32);
-    // The middle term, with the longest index computation, comes last.
-    A ^= (WideTables.Low[std::uint8_t(X)] ^ High) ^ WideTables.Middle[Fields::Middle(X)];
+    std::uint32_t Near = A ^ WideTables.Low[std::uint8_t(X)];
+    std::uint32_t Far = WideTables.High[X >> 20] ^ WideTables.Middle[Fields::Middle(X)];
+    // Left to itself, the compiler makes the three xors a chain again.
+    asm("" : "+r"(Near), "+r"(Far));
+    A = Near ^ Far;
 }
 
 // The registers of the four chains, named rather than indexed so that the
