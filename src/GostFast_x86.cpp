@@ -1,8 +1,8 @@
 // The x86 paths: the keys and the mixing in SSE2, and the same again in AVX
 // encoding (on x86-64 with BMI1 in the rounds), each chosen only when the CPU
-// has what it needs. On i686 the mixing of the SSSE3 and AVX paths takes
-// psi's powers as windows of its sequence, which costs fewer instructions
-// there than the masked products.
+// has what it needs. The mixing of the AVX paths, and of the SSSE3 path on
+// i686, takes psi's powers as windows of its sequence, shallower after the
+// rounds than the masked products.
 
 #include "GostFast.h"
 
@@ -70,21 +70,18 @@ template <typename Fields, typename Mixing>
 __attribute__((target("sse2"), always_inline)) inline void CompressSimd(Word256& H, const Word256& M) {
     StepKeys Keys;
     GenerateKeysSse2(H, M, Keys);
-    const Halves Early = Xor(LoadHalves(H), Mixing::template Power<1>(LoadHalves(M)));
+    Halves Early = Xor(LoadHalves(H), Mixing::template Power<1>(LoadHalves(M)));
+    if constexpr (Mixing::BesideRounds) Early = Mixing::template Power<61>(Early);
     Word256 S;
     EncryptQuarters<Fields>(H, Keys, S);
-    const Halves FromS = Mixing::template Power<13>({_mm_setr_epi32(int(S[0]), int(S[1]), int(S[2]), int(S[3])),
-                                                     _mm_setr_epi32(int(S[4]), int(S[5]), int(S[6]), int(S[7]))});
-    StoreHalves(Mixing::template Power<61>(Xor(FromS, Early)), H);
+    // Straight from the rounds' registers: a store and a wider load would stall.
+    const Halves FromS = {_mm_setr_epi32(int(S[0]), int(S[1]), int(S[2]), int(S[3])),
+                          _mm_setr_epi32(int(S[4]), int(S[5]), int(S[6]), int(S[7]))};
+    if constexpr (Mixing::BesideRounds)
+        StoreHalves(Xor(Early, Mixing::template Power<74>(FromS)), H);
+    else
+        StoreHalves(Mixing::template Power<61>(Xor(Mixing::template Power<13>(FromS), Early)), H);
 }
-
-#if defined(__x86_64__)
-// The masked products are as fast here, where the windows made the compiler
-// schedule the rounds worse.
-using AvxMixing = MaskedProducts;
-#else
-using AvxMixing = SequenceWindows;
-#endif
 
 struct CpuFeatures {
     bool Sse2 = false, Ssse3 = false, Avx = false, Bmi1 = false;
@@ -128,7 +125,7 @@ struct Sse2Step {
 
 struct AvxStep {
     __attribute__((target("avx"))) void operator()(Word256& H, const Word256& M) const {
-        CompressSimd<AvxFields, AvxMixing>(H, M);
+        CompressSimd<AvxFields, SequenceWindows>(H, M);
     }
 };
 

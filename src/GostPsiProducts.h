@@ -70,6 +70,9 @@ template <int N> __attribute__((target("sse2"), always_inline)) inline Halves Ps
 }
 
 struct MaskedProducts {
+    // Two products after the rounds, psi^13 and psi^61, measure faster than
+    // psi^61 beside them and psi^74 after.
+    static constexpr bool BesideRounds = false;
     template <int N> __attribute__((target("sse2"), always_inline)) static Halves Power(const Halves& In) {
         return PsiPowerSse2<N>(In);
     }

@@ -49,21 +49,29 @@ __attribute__((target("ssse3"))) inline __m128i BackwardChunk(__m128i Lower, __m
 }
 
 // The window at word K of a sequence whose chunks from word 8 First on are Chunks.
-template <int K, int First> __attribute__((target("ssse3"))) inline Halves Window(const __m128i* Chunks) {
+template <int K, int First> __attribute__((target("ssse3"))) inline Halves Window(const __m128i (&Chunks)[4]) {
     constexpr int Offset = K - 8 * First, Chunk = Offset / 8, Bytes = 2 * (Offset % 8);
-    return {Align<Bytes>(Chunks[Chunk + 1], Chunks[Chunk]), Align<Bytes>(Chunks[Chunk + 2], Chunks[Chunk + 1])};
+    static_assert(Offset >= 0 && Chunk + (Bytes ? 2 : 1) < 4, "the window lies outside the chunks");
+    if constexpr (Bytes == 0) return {Chunks[Chunk], Chunks[Chunk + 1]};
+    else return {Align<Bytes>(Chunks[Chunk + 1], Chunks[Chunk]), Align<Bytes>(Chunks[Chunk + 2], Chunks[Chunk + 1])};
 }
 
-template <std::size_t... I>
-__attribute__((target("ssse3"))) inline Halves Psi61OfChunks(const __m128i* Chunks, std::index_sequence<I...>) {
+// The xor of the windows at Exponents, of a sequence whose chunks from word 8 First on are Chunks.
+template <const auto& Exponents, int First, std::size_t... I>
+__attribute__((target("ssse3"))) inline Halves WindowSum(const __m128i (&Chunks)[4], std::index_sequence<I...>) {
     Halves Sum = {_mm_setzero_si128(), _mm_setzero_si128()};
-    ((Sum = Xor(Sum, Window<Psi61Windows[I], -2>(Chunks))), ...);
+    ((Sum = Xor(Sum, Window<Exponents[I], First>(Chunks))), ...);
     return Sum;
 }
 
 struct SequenceWindows {
+    // psi^61 of what is known before the rounds is done beside them; after
+    // them only psi^74(S), whose windows lie a chunk either side of S,
+    // rather than psi^61 after psi^13, four chunks deep.
+    static constexpr bool BesideRounds = true;
+
     template <int N> __attribute__((target("ssse3"))) static Halves Power(const Halves& In) {
-        static_assert(N == 1 || N == 13 || N == 61, "the mixing takes psi, psi^13 and psi^61");
+        static_assert(N == 1 || N == 13 || N == 61 || N == 74, "the mixing takes psi, psi^13, psi^61 and psi^74");
         if constexpr (N == 1) {
             // Words 1 to 16: the new top word is the first of the next chunk, whose own taps do not reach it.
             return {Align<2>(In.High, In.Low), Align<2>(ForwardTaps(In.Low, In.High), In.High)};
@@ -71,10 +79,13 @@ struct SequenceWindows {
             const __m128i Next = ForwardChunk(In.Low, In.High);
             const __m128i Chunks[4] = {In.Low, In.High, Next, ForwardChunk(In.High, Next)};
             return Window<13, 0>(Chunks);
-        } else {
+        } else if constexpr (N == 61) {
             const __m128i Before = BackwardChunk(In.Low, In.High);
             const __m128i Chunks[4] = {BackwardChunk(Before, In.Low), Before, In.Low, In.High};
-            return Psi61OfChunks(Chunks, std::make_index_sequence<std::size(Psi61Windows)>{});
+            return WindowSum<Psi61Windows, -2>(Chunks, std::make_index_sequence<std::size(Psi61Windows)>{});
+        } else {
+            const __m128i Chunks[4] = {BackwardChunk(In.Low, In.High), In.Low, In.High, ForwardChunk(In.Low, In.High)};
+            return WindowSum<Psi74Windows, -1>(Chunks, std::make_index_sequence<std::size(Psi74Windows)>{});
         }
     }
 };

@@ -79,10 +79,11 @@ constexpr PsiMap PsiPower(int N) {
     return Map;
 }
 
-// psi^61 as a sum of powers of psi with small exponents, negative ones
-// included: x^61 is the sum of x^i over these i, modulo psi's polynomial
-// x^16 + x^15 + x^12 + x^3 + x^2 + x + 1.
+// psi^61 and psi^74 as sums of powers of psi with small exponents, negative
+// ones included: x^61 (x^74) is the sum of x^i over these i, modulo psi's
+// polynomial x^16 + x^15 + x^12 + x^3 + x^2 + x + 1.
 inline constexpr int Psi61Windows[] = {-16, -15, -11, -8, -7, -6, -3};
+inline constexpr int Psi74Windows[] = {-7, -2, 2, 7, 8};
 
 struct StepKeys {
     std::uint32_t Words[4][8]; // the key of each quarter of H

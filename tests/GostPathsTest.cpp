@@ -98,18 +98,25 @@ TEST_P(GostPaths, KnownDigestsOfTestParameterSet) {
         EXPECT_EQ(Digest(AsText(FileVectorBytes(Vector))), Vector.Digest) << Vector.Size << " bytes";
 }
 
-// x^61 modulo psi's polynomial, against the windows' exponents: both sides
+// x^N modulo psi's polynomial, against the windows' exponents: both sides
 // times x^16, so that every exponent is whole.
-TEST(PsiWindows, SumToPsi61ModuloThePolynomial) {
+TEST(PsiWindows, SumToTheirPowerModuloThePolynomial) {
     constexpr std::uint32_t Polynomial = 0x1900F; // x^16 + x^15 + x^12 + x^3 + x^2 + x + 1
-    std::uint32_t Power = 1;
-    for (int i = 0; i < 61 + 16; ++i) {
-        Power <<= 1;
-        if (Power & 0x10000) Power ^= Polynomial;
-    }
-    std::uint32_t Windows = 0;
-    for (int Exponent : Psi61Windows) Windows ^= 1u << (Exponent + 16);
-    EXPECT_EQ(Windows, Power);
+    const auto PowerOfX = [](int N) {
+        std::uint32_t Power = 1;
+        for (int i = 0; i < N; ++i) {
+            Power <<= 1;
+            if (Power & 0x10000) Power ^= Polynomial;
+        }
+        return Power;
+    };
+    const auto SumOfWindows = [&](const auto& Exponents) {
+        std::uint32_t Sum = 0;
+        for (int Exponent : Exponents) Sum ^= PowerOfX(Exponent + 16);
+        return Sum;
+    };
+    EXPECT_EQ(SumOfWindows(Psi61Windows), PowerOfX(61 + 16));
+    EXPECT_EQ(SumOfWindows(Psi74Windows), PowerOfX(74 + 16));
 }
 
 #if defined(GOST_HAVE_X86_PATHS)
@@ -127,20 +134,22 @@ Word256 PsiTimes(Word256 Value, int Times) {
     return Value;
 }
 
+constexpr int MixingPowers[] = {1, 13, 61, 74};
+
 struct PsiForms {
-    Word256 Products[3], Windows[3];
+    Word256 Products[4], Windows[4];
 };
 
-// psi, psi^13 and psi^61 of Value in both of the x86 paths' forms.
+template <typename Mixing, std::size_t... I>
+__attribute__((target("ssse3"))) void PowersOf(const Halves& In, Word256* Out, std::index_sequence<I...>) {
+    (StoreHalves(Mixing::template Power<MixingPowers[I]>(In), Out[I]), ...);
+}
+
+// psi, psi^13, psi^61 and psi^74 of Value in both of the x86 paths' forms.
 __attribute__((target("ssse3"))) PsiForms ComputePsiForms(const Word256& Value) {
-    const Halves In = LoadHalves(Value);
     PsiForms Forms;
-    StoreHalves(MaskedProducts::Power<1>(In), Forms.Products[0]);
-    StoreHalves(MaskedProducts::Power<13>(In), Forms.Products[1]);
-    StoreHalves(MaskedProducts::Power<61>(In), Forms.Products[2]);
-    StoreHalves(SequenceWindows::Power<1>(In), Forms.Windows[0]);
-    StoreHalves(SequenceWindows::Power<13>(In), Forms.Windows[1]);
-    StoreHalves(SequenceWindows::Power<61>(In), Forms.Windows[2]);
+    PowersOf<MaskedProducts>(LoadHalves(Value), Forms.Products, std::make_index_sequence<4>{});
+    PowersOf<SequenceWindows>(LoadHalves(Value), Forms.Windows, std::make_index_sequence<4>{});
     return Forms;
 }
 
@@ -151,11 +160,10 @@ TEST(PsiWindows, PowersAgreeWithTheDefinitionAndTheProducts) {
         Word256 Value;
         for (auto& Word : Value) Word = Trial < 16 ? 1u << (2 * Trial) : Generator();
         const PsiForms Forms = ComputePsiForms(Value);
-        const int Powers[] = {1, 13, 61};
-        for (int i = 0; i < 3; ++i) {
-            const Word256 Expected = PsiTimes(Value, Powers[i]);
-            ASSERT_EQ(Forms.Products[i], Expected) << "product, psi^" << Powers[i] << ", trial " << Trial;
-            ASSERT_EQ(Forms.Windows[i], Expected) << "windows, psi^" << Powers[i] << ", trial " << Trial;
+        for (int i = 0; i < 4; ++i) {
+            const Word256 Expected = PsiTimes(Value, MixingPowers[i]);
+            ASSERT_EQ(Forms.Products[i], Expected) << "product, psi^" << MixingPowers[i] << ", trial " << Trial;
+            ASSERT_EQ(Forms.Windows[i], Expected) << "windows, psi^" << MixingPowers[i] << ", trial " << Trial;
         }
     }
 }
