@@ -54,7 +54,8 @@ bool IsDeviceBase(const char* Base, std::size_t Length) {
         const unsigned char Digit = static_cast<unsigned char>(Base[3]);
         return (Digit >= '1' && Digit <= '9') || Digit == 0xB9 || Digit == 0xB2 || Digit == 0xB3;
     }
-    return (Length == 6 && std::memcmp(Base, "CONIN$", 6) == 0) || (Length == 7 && std::memcmp(Base, "CONOUT$", 7) == 0);
+    return (Length == 6 && std::memcmp(Base, "CONIN$", 6) == 0) ||
+           (Length == 7 && std::memcmp(Base, "CONOUT$", 7) == 0);
 }
 
 // Whether the last component is a device name, with any extension or a

@@ -80,7 +80,8 @@ void StoreBlock(const Word256& W, std::uint8_t Bytes[32]) {
 // Length := Length + 256 Count, in pieces that AddBits can take.
 void AddBlockBits(Word256& Length, std::size_t Count) {
     constexpr std::size_t MostAtOnce = std::size_t(1) << 23; // 2^31 bits
-    for (; Count > 0; Count -= std::min(Count, MostAtOnce)) AddBits(Length, std::uint32_t(256 * std::min(Count, MostAtOnce)));
+    for (; Count > 0; Count -= std::min(Count, MostAtOnce))
+        AddBits(Length, std::uint32_t(256 * std::min(Count, MostAtOnce)));
 }
 
 constexpr std::array<RoundTable, 4> MakeRoundTables() {

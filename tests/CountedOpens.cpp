@@ -29,7 +29,8 @@ HANDLE WINAPI CountingCreateFileW(LPCWSTR Name, DWORD Access, DWORD Share, LPSEC
 // Points the module's import slot for Name at Replacement; gives the old target.
 void* PatchImport(HMODULE Module, const char* Name, void* Replacement) {
     auto* Base = reinterpret_cast<BYTE*>(Module);
-    const auto* Nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(Base + reinterpret_cast<IMAGE_DOS_HEADER*>(Base)->e_lfanew);
+    const auto* Dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(Base);
+    const auto* Nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(Base + Dos->e_lfanew);
     const DWORD Imports = Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
     for (auto* Library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(Base + Imports); Library->Name; ++Library) {
         auto* Names = reinterpret_cast<IMAGE_THUNK_DATA*>(Base + Library->OriginalFirstThunk);

@@ -42,7 +42,8 @@ TEST(CryptoProRoundTables, FollowFromThePackedBoxes) {
         {2, 255, 0xA8000001}, {3, 0, 0x000000E8}, {3, 1, 0x000000F0},   {3, 255, 0x00000658},
     };
     for (const auto& Entry : CheckValues)
-        EXPECT_EQ(RoundTables[Entry.Table][Entry.Index], Entry.Value) << "T" << Entry.Table << "[" << Entry.Index << "]";
+        EXPECT_EQ(RoundTables[Entry.Table][Entry.Index], Entry.Value)
+            << "T" << Entry.Table << "[" << Entry.Index << "]";
 }
 
 class CryptoProHash : public CompressPathTest {};
