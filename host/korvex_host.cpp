@@ -204,6 +204,7 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
         if (Counts.Verified == 0) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
     }
+    // With no file verified (only --ignore-missing passes over any) the list fails.
     return Counts.Verified == 0 || Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
 }
 
