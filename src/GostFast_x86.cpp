@@ -64,8 +64,10 @@ __attribute__((target("sse2"), always_inline)) inline void GenerateKeysSse2(cons
 }
 
 // psi is linear, so the mixing psi^61(H xor psi(M xor psi^12(S))) is
-// psi^61(H xor psi(M) xor psi^13(S)): H xor psi(M) goes to the vector unit
-// while the rounds keep the integer unit busy.
+// psi^61(H xor psi(M) xor psi^13(S)), and also psi^61(H xor psi(M)) xor
+// psi^74(S): what needs no S goes to the vector unit while the rounds keep
+// the integer unit busy. Each form of the powers takes the split that
+// leaves it least to do after the rounds.
 template <typename Fields, typename Mixing>
 __attribute__((target("sse2"), always_inline)) inline void CompressSimd(Word256& H, const Word256& M) {
     StepKeys Keys;
@@ -152,10 +154,6 @@ __attribute__((target("ssse3"), flatten, noclone)) void GostRunSsse3(Word256& H,
                                                                    const std::uint8_t* Blocks, std::size_t Count) {
     RunBlocks(H, Sum, Blocks, Count, Ssse3Step{});
 }
-
-void GostCompressSsse3(Word256& H, const Word256& M) {
-    GostRunSsse3(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
-}
 #endif
 
 // The step alone is a run of one block: a value's bytes are its block on x86.
@@ -166,5 +164,11 @@ void GostCompressSse2(Word256& H, const Word256& M) {
 void GostCompressAvx(Word256& H, const Word256& M) {
     GostRunAvx(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
 }
+
+#if defined(__i386__)
+void GostCompressSsse3(Word256& H, const Word256& M) {
+    GostRunSsse3(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
+}
+#endif
 
 #endif
