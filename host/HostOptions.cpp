@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -136,7 +137,8 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
             return "option '" + LongName(Argv[optind - 1]) + "' requires an argument";
         default:
             if (optopt == 0) return UnknownLongOption(Argv[optind - 1]);
-            if (optopt >= 256 || std::string("cwz").find(char(optopt)) != std::string::npos)
+            // A short option's letter here belongs to its long name, given a value.
+            if (optopt >= 256 || std::string_view(ShortOptions).find(char(optopt)) != std::string_view::npos)
                 return "option '" + LongName(Argv[optind - 1]) + "' doesn't allow an argument";
             return std::string("invalid option -- '") + char(optopt) + "'";
         }
