@@ -26,7 +26,8 @@ ReadBuffer TakeReadBuffer() {
 
 // Feeds the range from an open file; the caller closes it.
 bool FeedRange(HashSession& Session, FileHandle File, std::uint64_t Start, std::uint64_t End) {
-    if (!FileSeek(File, Start)) return false;
+    // A handle just opened reads from the start already.
+    if (Start != 0 && !FileSeek(File, Start)) return false;
     const ReadBuffer Buffer = TakeReadBuffer();
     if (!Buffer.Block) return false;
     const std::uint64_t Total = End - Start;
@@ -80,11 +81,10 @@ std::int32_t HashFinish(HashSession* Session, DigestText& Text) {
 }
 
 std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity) {
-    const FileHandle File = FileOpen(Path);
+    const FileHandle File = FileOpen(Path, Identity);
     if (File == NoFile) return -1;
-    const std::int64_t Size = FileIdentify(File, Identity) ? FileSize(File) : -1;
     FileClose(File);
-    return Size;
+    return Identity.Size > std::uint64_t(INT64_MAX) ? -1 : std::int64_t(Identity.Size);
 }
 
 bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Start,
@@ -92,13 +92,13 @@ bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& I
     // A size of 0 says nothing of what a read brings: files under /proc
     // report 0 and have content, and an empty file may have grown since.
     if (End <= Start) return false;
-    const FileHandle File = FileOpen(Path);
+    FileIdentity Opened;
+    const FileHandle File = FileOpen(Path, Opened);
     if (File == NoFile) return false;
     // A file renamed over the path since its size was taken, or rewritten in
     // place, is another file: a prefix of it would be the digest of no
     // version of either.
-    FileIdentity Opened;
-    const bool Complete = FileIdentify(File, Opened) && Opened == Identity && FeedRange(Session, File, Start, End);
+    const bool Complete = Opened == Identity && FeedRange(Session, File, Start, End);
     FileClose(File);
     return Complete;
 }

@@ -24,11 +24,9 @@ struct FileIdentity {
 // Opens an existing regular file on disk for reading, or gives NoFile.
 // Anything else (directories, pipes, sockets, devices) is refused before it
 // is opened, since opening or reading it could block the caller's process or
-// disturb whoever is on its other end.
-FileHandle FileOpen(const char* Path);
-// The size in bytes, or -1.
-std::int64_t FileSize(FileHandle File);
-bool FileIdentify(FileHandle File, FileIdentity& Identity);
+// disturb whoever is on its other end. Identity receives the opened file's,
+// its size included, from the one query that the open makes of the handle.
+FileHandle FileOpen(const char* Path, FileIdentity& Identity);
 bool FileSeek(FileHandle File, std::uint64_t Offset);
 // The count of bytes delivered, 0 at the end of the file, -1 on failure.
 std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len);

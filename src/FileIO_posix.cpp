@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileHandle FileOpen(const char* Path) {
+FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     // Even an open that is refused afterwards would release a FIFO's waiting
     // writer, so the type is taken first, and only regular files are opened.
     struct stat Info;
@@ -17,22 +17,10 @@ FileHandle FileOpen(const char* Path) {
         close(Fd);
         return NoFile;
     }
-    return Fd;
-}
-
-std::int64_t FileSize(FileHandle File) {
-    struct stat Info;
-    if (fstat(int(File), &Info) != 0) return -1;
-    return Info.st_size;
-}
-
-bool FileIdentify(FileHandle File, FileIdentity& Identity) {
-    struct stat Info;
-    if (fstat(int(File), &Info) != 0) return false;
     Identity = {std::uint64_t(Info.st_dev), std::uint64_t(Info.st_ino),
                 std::uint64_t(Info.st_ctim.tv_sec) * 1000000000u + std::uint64_t(Info.st_ctim.tv_nsec),
                 std::uint64_t(Info.st_size)};
-    return true;
+    return Fd;
 }
 
 bool FileSeek(FileHandle File, std::uint64_t Offset) {

@@ -157,7 +157,7 @@ HANDLE OpenLongPath(const char* Path) {
 
 } // namespace
 
-FileHandle FileOpen(const char* Path) {
+FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     // Opening a device only to refuse it has effects of its own: a pipe's
     // server is connected, a serial port's lines may change.
     if (InDeviceNamespace(Path) || NamesReservedDevice(Path)) return NoFile;
@@ -166,26 +166,15 @@ FileHandle FileOpen(const char* Path) {
     const HANDLE File = Way == Route::Ansi ? OpenAnsi(Path) : OpenLongPath(Path);
     if (File == INVALID_HANDLE_VALUE) return NoFile;
     // Consoles, pipes and serial ports could block a read.
-    if (GetFileType(File) != FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION Info;
+    if (GetFileType(File) != FILE_TYPE_DISK || !GetFileInformationByHandle(File, &Info)) {
         CloseHandle(File);
         return NoFile;
     }
-    return reinterpret_cast<FileHandle>(File);
-}
-
-std::int64_t FileSize(FileHandle File) {
-    LARGE_INTEGER Size;
-    if (!GetFileSizeEx(AsHandle(File), &Size)) return -1;
-    return Size.QuadPart;
-}
-
-bool FileIdentify(FileHandle File, FileIdentity& Identity) {
-    BY_HANDLE_FILE_INFORMATION Info;
-    if (!GetFileInformationByHandle(AsHandle(File), &Info)) return false;
     Identity = {Info.dwVolumeSerialNumber, std::uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow,
                 std::uint64_t(Info.ftLastWriteTime.dwHighDateTime) << 32 | Info.ftLastWriteTime.dwLowDateTime,
                 std::uint64_t(Info.nFileSizeHigh) << 32 | Info.nFileSizeLow};
-    return true;
+    return reinterpret_cast<FileHandle>(File);
 }
 
 bool FileSeek(FileHandle File, std::uint64_t Offset) {

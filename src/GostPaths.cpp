@@ -3,7 +3,19 @@
 
 #include "GostSteps.h"
 
+#include <atomic>
 #include <cstring>
+
+namespace {
+
+// The path chosen for this process: the engine's one mutable value. Asking
+// the CPU traps to the hypervisor in a virtual machine, which would cost
+// more than hashing a small file, so it is asked once. Every thread would
+// choose the same path, so a race to store it is harmless; constant
+// initialisation and relaxed order need no lock and nothing run at load.
+constinit std::atomic<GostRunFunction> ChosenRun{nullptr};
+
+} // namespace
 
 CompressPaths AvailableCompressPaths() {
     CompressPaths Available = {
@@ -22,8 +34,17 @@ CompressPaths AvailableCompressPaths() {
     return Available;
 }
 
+GostRunFunction FastestRun() {
+    GostRunFunction Run = ChosenRun.load(std::memory_order_relaxed);
+    if (!Run) {
+        const CompressPaths Available = AvailableCompressPaths();
+        Run = Available.Paths[Available.Count - 1].Run;
+        ChosenRun.store(Run, std::memory_order_relaxed);
+    }
+    return Run;
+}
+
 void GostReset(GostContext& Ctx) {
     std::memset(&Ctx, 0, sizeof Ctx);
-    const CompressPaths Available = AvailableCompressPaths();
-    Ctx.Run = Available.Paths[Available.Count - 1].Run;
+    Ctx.Run = FastestRun();
 }

@@ -159,7 +159,7 @@ void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, st
 struct X86PathSupport {
     bool Sse2, Ssse3, AvxPath;
 };
-// Asks the CPU each time: the engine keeps no state of its own.
+// Asks the CPU each time it is called.
 X86PathSupport ReadX86PathSupport();
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostCompressSse2(Word256& H, const Word256& M);
@@ -189,6 +189,8 @@ struct CompressPaths {
 // Every path this CPU can run, the reference first; the last is the
 // fastest, which each context takes at its reset.
 CompressPaths AvailableCompressPaths();
+// The last of them, chosen on the first call and kept for the process.
+GostRunFunction FastestRun();
 
 // The context operations with an explicit path, so that each path can be tested.
 void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, GostRunFunction Run);

@@ -17,36 +17,30 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
     const std::string Data(2 * ReadChunkSize + 1808, 'x');
     const std::string Other = std::string(5000, 'y') + std::string(6000, 'z');
     const RaceCase Cases[] = {
-        {"unchanged", {Data, Data}, HashOk, Data},
-        {"short reads", {Data, Data, -1, 100}, HashOk, Data},
-        {"missing", {std::nullopt, Data}, HashOpenFailed, ""},
-        {"size query fails", {Data, Data, -1, 0xFFFFFFFF, true}, HashOpenFailed, ""},
-        {"empty", {"", ""}, HashReadFailed, ""},
-        {"shorter at read time", {Data, Data.substr(0, Data.size() - 1)}, HashReadFailed, ""},
-        {"longer at read time", {Data, Data + "more"}, HashOk, Data},
-        {"empty at size time, data at read time", {"", Data}, HashReadFailed, ""},
-        {"deleted before the second open", {Data, std::nullopt}, HashReadFailed, ""},
-        {"replaced by a longer file",
-         {Data.substr(0, 5000), Other, -1, 0xFFFFFFFF, false, false, true},
-         HashReadFailed,
-         ""},
-        {"replaced by a shorter file",
-         {Data, Other.substr(0, 4000), -1, 0xFFFFFFFF, false, false, true},
-         HashReadFailed,
-         ""},
-        {"replaced by a file of the same bytes", {Data, Data, -1, 0xFFFFFFFF, false, false, true}, HashReadFailed, ""},
-        {"replaced, then its size query fails", {Data, Data, -1, 0xFFFFFFFF, true, false, true}, HashOpenFailed, ""},
-        {"rewritten in place with other bytes",
-         {Data, Other, -1, 0xFFFFFFFF, false, false, false, true},
-         HashReadFailed,
-         ""},
-        {"rewritten in place, longer",
-         {Data, Data + "more", -1, 0xFFFFFFFF, false, false, false, true},
-         HashReadFailed,
-         ""},
-        {"a read fails part-way", {Data, Data, ReadChunkSize}, HashReadFailed, ""},
-        {"a read fails at once", {Data, Data, 0}, HashReadFailed, ""},
-        {"positioning fails", {Data, Data, -1, 0xFFFFFFFF, false, true}, HashReadFailed, ""},
+        {"unchanged", {.AtSizeQuery = Data, .AtRead = Data}, HashOk, Data},
+        {"short reads", {.AtSizeQuery = Data, .AtRead = Data, .MostPerRead = 100}, HashOk, Data},
+        {"missing", {.AtSizeQuery = std::nullopt, .AtRead = Data}, HashOpenFailed, ""},
+        {"the open's query fails", {.AtSizeQuery = Data, .AtRead = Data, .QueryFails = true}, HashOpenFailed, ""},
+        {"empty", {.AtSizeQuery = "", .AtRead = ""}, HashReadFailed, ""},
+        {"shorter at read time", {.AtSizeQuery = Data, .AtRead = Data.substr(0, Data.size() - 1)}, HashReadFailed, ""},
+        {"longer at read time", {.AtSizeQuery = Data, .AtRead = Data + "more"}, HashOk, Data},
+        {"empty at size time, data at read time", {.AtSizeQuery = "", .AtRead = Data}, HashReadFailed, ""},
+        {"deleted before the second open", {.AtSizeQuery = Data, .AtRead = std::nullopt}, HashReadFailed, ""},
+        {"replaced by a longer file", {.AtSizeQuery = Data.substr(0, 5000), .AtRead = Other, .Replaced = true},
+         HashReadFailed, ""},
+        {"replaced by a shorter file", {.AtSizeQuery = Data, .AtRead = Other.substr(0, 4000), .Replaced = true},
+         HashReadFailed, ""},
+        {"replaced by a file of the same bytes", {.AtSizeQuery = Data, .AtRead = Data, .Replaced = true},
+         HashReadFailed, ""},
+        {"rewritten in place with other bytes", {.AtSizeQuery = Data, .AtRead = Other, .Rewritten = true},
+         HashReadFailed, ""},
+        {"rewritten in place, longer", {.AtSizeQuery = Data, .AtRead = Data + "more", .Rewritten = true},
+         HashReadFailed, ""},
+        {"a read fails part-way", {.AtSizeQuery = Data, .AtRead = Data, .FailReadAfter = ReadChunkSize},
+         HashReadFailed, ""},
+        {"a read fails at once", {.AtSizeQuery = Data, .AtRead = Data, .FailReadAfter = 0}, HashReadFailed, ""},
+        // A whole file is read from where a new handle starts.
+        {"positioning would fail", {.AtSizeQuery = Data, .AtRead = Data, .SeekFails = true}, HashOk, Data},
     };
     for (const auto& C : Cases) {
         ClearScript();
@@ -58,6 +52,46 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
         if (C.Code == HashOk) EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(C.DigestOf)) << C.Name;
         else EXPECT_EQ(Text, Before) << C.Name;
         EXPECT_EQ(OpenScriptedHandles(), 0) << C.Name << ": a handle was left open";
+    }
+}
+
+// What a file costs in the file layer's calls: an open to measure it, one
+// to read it, no seek, and no read more than its size needs.
+TEST(HashFileRaces, AFileCostsTwoOpensAndItsReads) {
+    const struct {
+        std::size_t Size;
+        ScriptedCalls Calls;
+    } Cases[] = {
+        {100, {.Opens = 2, .Seeks = 0, .Reads = 1, .Closes = 2}},
+        {ReadChunkSize, {.Opens = 2, .Seeks = 0, .Reads = 1, .Closes = 2}},
+        {2 * ReadChunkSize + 1, {.Opens = 2, .Seeks = 0, .Reads = 3, .Closes = 2}},
+    };
+    for (const auto& C : Cases) {
+        ClearScript();
+        const std::string Data(C.Size, 'x');
+        ScriptFile("file", {.AtSizeQuery = Data, .AtRead = Data});
+        DigestText Text;
+        ASSERT_EQ(HashFile(AlgGost, "file", Text), HashOk) << C.Size;
+        EXPECT_EQ(ScriptedCallCounts(), C.Calls) << C.Size << " bytes";
+    }
+}
+
+TEST(HashFileRaces, ARangeFromAnOffsetIsPositionedFirst) {
+    const std::string Data = std::string(5000, 'y') + std::string(6000, 'z');
+    for (const bool SeekFails : {false, true}) {
+        ClearScript();
+        ScriptFile("file", {.AtSizeQuery = Data, .AtRead = Data, .SeekFails = SeekFails});
+        FileIdentity Identity;
+        ASSERT_EQ(QueryFileSize("file", Identity), std::int64_t(Data.size()));
+        HashSession Session{};
+        ASSERT_EQ(HashStart(&Session, AlgGost), HashOk);
+        EXPECT_EQ(HashFileRange(Session, "file", Identity, 4000, 9000), !SeekFails);
+        DigestText Text;
+        ASSERT_EQ(HashFinish(&Session, Text), HashOk);
+        if (!SeekFails) {
+            EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(Data.substr(4000, 5000)));
+        }
+        EXPECT_EQ(ScriptedCallCounts().Seeks, 1);
     }
 }
 

@@ -17,7 +17,6 @@ struct Entry {
 
 struct OpenFile {
     const ScriptedFile* Script;
-    bool IsFirstOpen;
     std::string Contents;
     std::uint64_t Position = 0;
     std::uint64_t Delivered = 0;
@@ -28,6 +27,7 @@ struct World {
     std::map<std::string, Entry> Files;
     std::map<FileHandle, OpenFile> Handles;
     FileHandle Next = 1;
+    ScriptedCalls Calls;
 };
 
 World& TheWorld() {
@@ -46,6 +46,7 @@ void ClearScript() {
     std::lock_guard Guard(TheWorld().Lock);
     TheWorld().Files.clear();
     TheWorld().Handles.clear();
+    TheWorld().Calls = {};
 }
 
 int OpenScriptedHandles() {
@@ -53,35 +54,34 @@ int OpenScriptedHandles() {
     return int(TheWorld().Handles.size());
 }
 
-FileHandle FileOpen(const char* Path) {
+ScriptedCalls ScriptedCallCounts() {
+    std::lock_guard Guard(TheWorld().Lock);
+    return TheWorld().Calls;
+}
+
+FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     World& W = TheWorld();
     std::lock_guard Guard(W.Lock);
+    ++W.Calls.Opens;
     const auto Found = W.Files.find(Path);
     if (Found == W.Files.end()) return NoFile;
     Entry& E = Found->second;
     const bool IsFirstOpen = E.Opens++ == 0;
     const auto& Contents = IsFirstOpen ? E.Script.AtSizeQuery : E.Script.AtRead;
-    if (!Contents) return NoFile;
-    W.Handles[W.Next] = OpenFile{&E.Script, IsFirstOpen, *Contents};
+    if (!Contents || E.Script.QueryFails) return NoFile;
+    // Other contents at a later open stand for changes after it (a file that
+    // grows while it is read), unless the script says the file was replaced
+    // or rewritten: the identity keeps the size that the first open saw.
+    const bool Replaced = E.Script.Replaced && !IsFirstOpen, Rewritten = E.Script.Rewritten && !IsFirstOpen;
+    const std::uint64_t Size = (Replaced || Rewritten || !E.Script.AtSizeQuery ? *Contents : *E.Script.AtSizeQuery).size();
+    Identity = {1, Replaced ? 2u : 1u, Rewritten ? 2u : 1u, Size};
+    W.Handles[W.Next] = OpenFile{&E.Script, *Contents};
     return W.Next++;
-}
-
-std::int64_t FileSize(FileHandle File) {
-    std::lock_guard Guard(TheWorld().Lock);
-    const OpenFile& F = TheWorld().Handles.at(File);
-    return F.Script->SizeFails ? -1 : std::int64_t(F.Contents.size());
-}
-
-bool FileIdentify(FileHandle File, FileIdentity& Identity) {
-    std::lock_guard Guard(TheWorld().Lock);
-    const OpenFile& F = TheWorld().Handles.at(File);
-    // The size is left out: growing after the second open is not a rewrite.
-    Identity = {1, F.Script->Replaced && !F.IsFirstOpen ? 2u : 1u, F.Script->Rewritten && !F.IsFirstOpen ? 2u : 1u, 0};
-    return true;
 }
 
 bool FileSeek(FileHandle File, std::uint64_t Offset) {
     std::lock_guard Guard(TheWorld().Lock);
+    ++TheWorld().Calls.Seeks;
     OpenFile& F = TheWorld().Handles.at(File);
     if (F.Script->SeekFails) return false;
     F.Position = Offset;
@@ -90,6 +90,7 @@ bool FileSeek(FileHandle File, std::uint64_t Offset) {
 
 std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len) {
     std::lock_guard Guard(TheWorld().Lock);
+    ++TheWorld().Calls.Reads;
     OpenFile& F = TheWorld().Handles.at(File);
     if (F.Script->FailReadAfter >= 0 && F.Delivered >= std::uint64_t(F.Script->FailReadAfter)) return -1;
     const std::uint64_t Left = F.Position < F.Contents.size() ? F.Contents.size() - F.Position : 0;
@@ -102,5 +103,6 @@ std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len) {
 
 void FileClose(FileHandle File) {
     std::lock_guard Guard(TheWorld().Lock);
+    ++TheWorld().Calls.Closes;
     TheWorld().Handles.erase(File);
 }

@@ -13,7 +13,7 @@ struct ScriptedFile {
     std::optional<std::string> AtRead;        // contents seen by later opens; none: deleted
     std::int64_t FailReadAfter = -1;          // a read fails once this many bytes were delivered
     std::uint32_t MostPerRead = 0xFFFFFFFF;   // reads deliver at most this many bytes
-    bool SizeFails = false;
+    bool QueryFails = false;                  // an open's query of its handle fails
     bool SeekFails = false;
     bool Replaced = false;                    // later opens see another file than the first
     bool Rewritten = false;                   // later opens see the same file, written to since
@@ -22,3 +22,10 @@ struct ScriptedFile {
 void ScriptFile(const std::string& Path, const ScriptedFile& File);
 void ClearScript();
 int OpenScriptedHandles();
+
+// The file layer's calls since the script was last cleared.
+struct ScriptedCalls {
+    int Opens = 0, Seeks = 0, Reads = 0, Closes = 0;
+    bool operator==(const ScriptedCalls&) const = default;
+};
+ScriptedCalls ScriptedCallCounts();
