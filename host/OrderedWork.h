@@ -27,9 +27,6 @@ using HashResult = std::optional<std::string>;
 struct WorkQueue {
     std::function<HashResult(const std::string&)> HashFile;
     std::function<void(const WorkItem&, const HashResult&)> Deliver;
-    // Called where what was delivered should be shown: once no further
-    // result is ready, and before the caller's thread waits for one.
-    std::function<void()> CaughtUp;
 
     struct Slot {
         WorkItem Item;
@@ -37,9 +34,11 @@ struct WorkQueue {
         bool Done = false;
     };
     std::mutex Lock;
-    std::condition_variable Changed;
+    std::condition_variable WorkGiven;   // for idle workers
+    std::condition_variable ResultReady; // for the caller, waiting for Awaited
     std::deque<Slot> Slots; // given and not yet delivered, in order
     std::size_t Taken = 0;  // how many of the first slots a worker has taken
+    const Slot* Awaited = nullptr;
     std::size_t Window = 1;
     bool Closing = false;
     std::vector<Worker> Workers;

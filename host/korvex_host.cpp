@@ -83,10 +83,8 @@ void CannotHash(Output& Out, const std::string& Name) {
     std::fprintf(stderr, "korvex-host: %s: cannot hash\n", PrintedName(Name).c_str());
 }
 
-void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs, Output& Out) {
+void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs) {
     Queue.HashFile = [&H](const std::string& Name) { return H.Hash(Name); };
-    // Results are shown as they come, say for a list that grows (tail -f).
-    Queue.CaughtUp = [&Out] { Flush(Out); };
     StartWork(Queue, Jobs);
 }
 
@@ -102,7 +100,7 @@ int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
         }
         Emit(Out, FormatChecksumLine(*Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
     };
-    StartQueue(Queue, H, Opts.Jobs, Out);
+    StartQueue(Queue, H, Opts.Jobs);
     for (const std::string& Name : Opts.Operands) GiveWork(Queue, {Name, "", 0});
     FinishWork(Queue);
     return Status;
@@ -163,8 +161,10 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         if (Opts.Status || (Ok && Opts.Quiet)) return;
         Emit(Out, VerdictName(Item.Name) + ": " + (!Digest ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
     };
-    StartQueue(Queue, H, Opts.Jobs, Out);
-    // Before the list may keep the program waiting, whatever is done is shown.
+    StartQueue(Queue, H, Opts.Jobs);
+    // Output is buffered, and shown before the list may keep the program
+    // waiting: verdicts keep up with a list that grows (tail -f), and a list
+    // in a file, which never waits, costs a few writes.
     const auto BeforeWait = [&] {
         DeliverAll(Queue);
         Flush(Out);

@@ -4,10 +4,11 @@
 #include <string_view>
 
 // A counted text of up to 255 characters, held in place: the hex helper
-// runs inside calls that must not allocate.
+// runs inside calls that must not allocate. Only the first Length characters
+// are set: clearing the rest would cost more than the digits, once a byte.
 struct HexText {
     std::uint8_t Length = 0;
-    char Chars[255] = {};
+    char Chars[255];
 };
 
 inline std::string_view View(const HexText& Text) { return {Text.Chars, Text.Length}; }

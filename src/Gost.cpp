@@ -175,11 +175,13 @@ DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
     StoreBlock(Ctx.Length, Closing[0]);
     StoreBlock(Ctx.Sum, Closing[1]);
     Run(Ctx.State, nullptr, Closing[0], 2);
+    // The digest's bytes in order, two hex digits each, eight bytes at a
+    // time: the value whose most significant byte is the first of them.
     DigestText Text;
-    for (int i = 0; i < 32; ++i) {
-        const HexText Pair = ToHexLower(2, Ctx.State[i / 4] >> (8 * (i % 4)) & 0xFF);
-        Text[2 * i] = Pair.Chars[0];
-        Text[2 * i + 1] = Pair.Chars[1];
+    for (int i = 0; i < 4; ++i) {
+        const std::uint64_t Bytes = std::uint64_t(Ctx.State[2 * i + 1]) << 32 | Ctx.State[2 * i];
+        const HexText Digits = ToHexLower(16, __builtin_bswap64(Bytes));
+        std::memcpy(Text.data() + 16 * i, Digits.Chars, 16);
     }
     return Text;
 }

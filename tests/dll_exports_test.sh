@@ -15,7 +15,6 @@ KERNEL32.dll: CloseHandle
 KERNEL32.dll: CreateFileA
 KERNEL32.dll: CreateFileW
 KERNEL32.dll: GetFileInformationByHandle
-KERNEL32.dll: GetFileSizeEx
 KERNEL32.dll: GetFileType
 KERNEL32.dll: GetFullPathNameA
 KERNEL32.dll: GetFullPathNameW
