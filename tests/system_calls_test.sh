@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# What korvex-host costs in system calls, counted by strace: a small file
+# takes nine (stat, open, fstat, close to measure it; stat, open, fstat,
+# read, close to hash it), and a check list in a regular file, which never
+# keeps the program waiting, is answered in a few writes, not one a line.
+# Usage: system_calls_test.sh KORVEX_HOST; exits 77 (skipped) without strace.
+set -u
+source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+host=$(realpath "$1")
+if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
+  echo "skip: strace is missing or cannot trace here"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+for i in 1 2 3; do head -c 100 /dev/zero | tr '\0' "$i" > "f$i"; done
+
+# calls COMMAND...: the count of system calls that the command makes.
+calls() { strace -f -qq -o trace "$@" >/dev/null 2>&1; wc -l < trace; }
+# Two files more, so that start-up and exit cancel out.
+extra=$(($(calls "$host" f1 f2 f3) - $(calls "$host" f1)))
+if ((extra <= 2 * 9)); then pass; else
+  fail "two small files more cost $extra system calls, more than 18"
+  grep -n 'f[23]' trace | head -30
+fi
+
+"$host" f1 f2 f3 > one.list
+for _ in $(seq 1 100); do cat one.list; done > list
+for jobs in 1 4; do
+  strace -f -qq -e trace=write,writev -o trace "$host" -j "$jobs" -c list > verdicts
+  writes=$(grep -c '^[0-9]* *write[v]*(1,' trace)
+  if [[ $(grep -c ': OK$' verdicts) == 300 ]] && ((writes <= 3)); then pass; else
+    fail "-j $jobs: 300 verdicts from a list file in $writes writes"
+  fi
+done
+finish
