@@ -186,10 +186,6 @@ DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
     return Text;
 }
 
-void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits) {
-    GostBlockUsing(Ctx, Block, Bits, Ctx.Run);
-}
-
 void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) { GostUpdateUsing(Ctx, Data, Len, Ctx.Run); }
 
 DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Run); }

@@ -14,8 +14,6 @@ using Word256 = std::array<std::uint32_t, 8>;
 inline constexpr std::size_t DigestTextLength = 64;
 using DigestText = std::array<char, DigestTextLength>;
 
-// A step function: H := step(H, M). Every code path has the same results.
-using GostStepFunction = void (*)(Word256& H, const Word256& M);
 // The step over a run of Count whole 32-byte blocks, read in place at any
 // alignment: each block is added to *Sum, unless Sum is null (the closing
 // steps), and then goes into H.
@@ -59,6 +57,5 @@ void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len);
 // Finishes the message; the context is spent afterwards.
 DigestText GostFinal(GostContext& Ctx);
 
-// Internal steps, visible for tests.
-void GostBlock(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits);
+// Length := Length + Bits, carried through every word; visible for tests.
 void AddBits(Word256& Length, std::uint32_t Bits);

@@ -12,7 +12,9 @@ constexpr WideRoundTables MakeWideTables() {
 
 alignas(64) constinit const WideRoundTables WideTables = MakeWideTables();
 
-void GostCompressInterleaved(Word256& H, const Word256& M) {
+namespace {
+
+void StepInterleaved(Word256& H, const Word256& M) {
     StepKeys Keys;
     GenerateKeys(H, M, Keys);
     Word256 S;
@@ -20,6 +22,8 @@ void GostCompressInterleaved(Word256& H, const Word256& M) {
     H = MixPsi(H, M, S);
 }
 
+} // namespace
+
 void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
-    RunBlocks(H, Sum, Blocks, Count, GostCompressInterleaved);
+    RunBlocks(H, Sum, Blocks, Count, StepInterleaved);
 }

@@ -85,36 +85,24 @@ __attribute__((target("sse2"), always_inline)) inline void CompressSimd(Word256&
         StoreHalves(Mixing::template Power<61>(Xor(Mixing::template Power<13>(FromS), Early)), H);
 }
 
-struct CpuFeatures {
-    bool Sse2 = false, Ssse3 = false, Avx = false, Bmi1 = false;
-};
+} // namespace
 
-CpuFeatures ReadCpuFeatures() {
-    CpuFeatures Features;
-    unsigned Eax, Ebx, Ecx, Edx;
+unsigned ReadCpuFeatures() {
+    unsigned Features = 0, Eax, Ebx, Ecx, Edx;
     if (!__get_cpuid(1, &Eax, &Ebx, &Ecx, &Edx)) return Features;
-    Features.Sse2 = Edx & bit_SSE2;
-    Features.Ssse3 = Ecx & bit_SSSE3;
+    if (Edx & bit_SSE2) Features |= CpuSse2;
+    if (Ecx & bit_SSSE3) Features |= CpuSsse3;
     // AVX needs the system to save the vector registers too.
     if ((Ecx & bit_AVX) && (Ecx & bit_OSXSAVE)) {
         unsigned Low, High;
         asm("xgetbv" : "=a"(Low), "=d"(High) : "c"(0));
-        Features.Avx = (Low & 6) == 6;
+        if ((Low & 6) == 6) Features |= CpuAvx;
     }
-    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx)) Features.Bmi1 = Ebx & bit_BMI;
+    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx) && (Ebx & bit_BMI)) Features |= CpuBmi1;
     return Features;
 }
 
-} // namespace
-
-X86PathSupport ReadX86PathSupport() {
-    const CpuFeatures Cpu = ReadCpuFeatures();
-#if defined(__x86_64__)
-    return {Cpu.Sse2, Cpu.Ssse3, Cpu.Avx && Cpu.Bmi1};
-#else
-    return {Cpu.Sse2, Cpu.Ssse3, Cpu.Avx};
-#endif
-}
+namespace {
 
 // Each path's step, its code in the path's own encoding. Flattened into the
 // run below, step and driver make one loop; the run is not cloned for the
@@ -139,6 +127,8 @@ struct Ssse3Step {
 };
 #endif
 
+} // namespace
+
 __attribute__((target("sse2"), flatten, noclone)) void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks,
                                                           std::size_t Count) {
     RunBlocks(H, Sum, Blocks, Count, Sse2Step{});
@@ -153,21 +143,6 @@ __attribute__((target("avx"), flatten, noclone)) void GostRunAvx(Word256& H, Wor
 __attribute__((target("ssse3"), flatten, noclone)) void GostRunSsse3(Word256& H, Word256* Sum,
                                                                    const std::uint8_t* Blocks, std::size_t Count) {
     RunBlocks(H, Sum, Blocks, Count, Ssse3Step{});
-}
-#endif
-
-// The step alone is a run of one block: a value's bytes are its block on x86.
-void GostCompressSse2(Word256& H, const Word256& M) {
-    GostRunSse2(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
-}
-
-void GostCompressAvx(Word256& H, const Word256& M) {
-    GostRunAvx(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
-}
-
-#if defined(__i386__)
-void GostCompressSsse3(Word256& H, const Word256& M) {
-    GostRunSsse3(H, nullptr, reinterpret_cast<const std::uint8_t*>(M.data()), 1);
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include "GostSteps.h"
 
 #include <atomic>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -15,23 +16,40 @@ namespace {
 // initialisation and relaxed order need no lock and nothing run at load.
 constinit std::atomic<GostRunFunction> ChosenRun{nullptr};
 
+// Every path of the build, in order of speed: the one list of them.
+constexpr CompressPath Built[] = {
+    {"reference", GostRunReference, 0},
+    {"interleaved", GostRunInterleaved, 0},
+#if defined(GOST_HAVE_X86_PATHS)
+    {"sse2", GostRunSse2, CpuSse2},
+#if defined(__x86_64__)
+    {"avx-bmi", GostRunAvx, CpuAvx | CpuBmi1},
+#else
+    {"ssse3", GostRunSsse3, CpuSse2 | CpuSsse3},
+    {"avx", GostRunAvx, CpuAvx},
+#endif
+#endif
+};
+static_assert(std::size(Built) <= MostCompressPaths, "CompressPaths must hold every path of the build");
+
+// The paths that need no more than the features Have.
+CompressPaths PathsWith(unsigned Have) {
+    CompressPaths Paths{};
+    for (const CompressPath& Path : Built)
+        if ((Path.Needs & ~Have) == 0) Paths.Paths[Paths.Count++] = Path;
+    return Paths;
+}
+
 } // namespace
 
+CompressPaths BuiltCompressPaths() { return PathsWith(~0u); }
+
 CompressPaths AvailableCompressPaths() {
-    CompressPaths Available = {
-        {{"reference", GostCompress, GostRunReference}, {"interleaved", GostCompressInterleaved, GostRunInterleaved}},
-        2};
 #if defined(GOST_HAVE_X86_PATHS)
-    const X86PathSupport Cpu = ReadX86PathSupport();
-    if (Cpu.Sse2) Available.Paths[Available.Count++] = {"sse2", GostCompressSse2, GostRunSse2};
-#if defined(__x86_64__)
-    if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx-bmi", GostCompressAvx, GostRunAvx};
+    return PathsWith(ReadCpuFeatures());
 #else
-    if (Cpu.Ssse3) Available.Paths[Available.Count++] = {"ssse3", GostCompressSsse3, GostRunSsse3};
-    if (Cpu.AvxPath) Available.Paths[Available.Count++] = {"avx", GostCompressAvx, GostRunAvx};
+    return PathsWith(0);
 #endif
-#endif
-    return Available;
 }
 
 GostRunFunction FastestRun() {

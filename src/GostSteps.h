@@ -93,8 +93,6 @@ void GenerateKeys(const Word256& H, const Word256& M, StepKeys& Keys);
 // The mixing of the step: psi^61(H xor psi(M xor psi^12(S))).
 Word256 MixPsi(const Word256& H, const Word256& M, const Word256& S);
 
-using CompressFunction = GostStepFunction;
-
 // A block's bytes as a value: little-endian words, as the value's own bytes on x86.
 inline Word256 LoadBlock(const std::uint8_t* Bytes) {
     Word256 M;
@@ -151,45 +149,44 @@ __attribute__((always_inline)) inline void RunBlocks(Word256& H, Word256* Sum, c
 }
 
 // The four quarter encryptions in flight at once, with wider round tables.
-void GostCompressInterleaved(Word256& H, const Word256& M);
 void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
+
+// What a path needs of the CPU, and what a CPU has: sets of these bits.
+enum CpuFeature : unsigned { CpuSse2 = 1, CpuSsse3 = 2, CpuAvx = 4, CpuBmi1 = 8 };
 
 #if defined(__i386__) || defined(__x86_64__)
 #define GOST_HAVE_X86_PATHS 1
-struct X86PathSupport {
-    bool Sse2, Ssse3, AvxPath;
-};
 // Asks the CPU each time it is called.
-X86PathSupport ReadX86PathSupport();
+unsigned ReadCpuFeatures();
 // As the interleaved path, with the keys and the mixing in SSE2.
-void GostCompressSse2(Word256& H, const Word256& M);
 void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 // The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
-void GostCompressAvx(Word256& H, const Word256& M);
 void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 #if defined(__i386__)
 // The SSE2 path with the mixing as windows of psi's sequence (palignr).
-void GostCompressSsse3(Word256& H, const Word256& M);
 void GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 #endif
 #endif
 
-// A code path: its step alone, and its run over blocks, which the context uses.
+// A code path: its run over blocks, and the CPU features that it needs.
 struct CompressPath {
     const char* Name;
-    CompressFunction Compress;
     GostRunFunction Run;
+    unsigned Needs;
 };
 
+inline constexpr std::size_t MostCompressPaths = 5;
 struct CompressPaths {
-    CompressPath Paths[5];
+    CompressPath Paths[MostCompressPaths];
     std::size_t Count;
 };
 
-// Every path this CPU can run, the reference first; the last is the
-// fastest, which each context takes at its reset.
+// Every path of this build, the reference first and the fastest last.
+CompressPaths BuiltCompressPaths();
+// Those of them that this CPU can run; the last, the fastest, is the one
+// that each context takes at its reset.
 CompressPaths AvailableCompressPaths();
-// The last of them, chosen on the first call and kept for the process.
+// That last path, chosen on the first call and kept for the process.
 GostRunFunction FastestRun();
 
 // The context operations with an explicit path, so that each path can be tested.

@@ -15,10 +15,23 @@ std::string CompressPathTest::DigestInPieces(std::string_view Message, const std
     return {Text.begin(), Text.end()};
 }
 
-std::vector<CompressPath> PathsOfThisCpu() {
-    const CompressPaths Available = AvailableCompressPaths();
-    return {Available.Paths, Available.Paths + Available.Count};
+unsigned FeaturesOfThisCpu() {
+    unsigned Features = 0;
+#if defined(GOST_HAVE_X86_PATHS)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("sse2")) Features |= CpuSse2;
+    if (__builtin_cpu_supports("ssse3")) Features |= CpuSsse3;
+    if (__builtin_cpu_supports("avx")) Features |= CpuAvx;
+    if (__builtin_cpu_supports("bmi")) Features |= CpuBmi1;
+#endif
+    return Features;
 }
+
+void CompressPathTest::SetUp() {
+    if (GetParam().Needs & ~FeaturesOfThisCpu()) GTEST_SKIP() << "this CPU cannot run the " << GetParam().Name << " path";
+}
+
+std::vector<CompressPath> AsVector(const CompressPaths& Paths) { return {Paths.Paths, Paths.Paths + Paths.Count}; }
 
 std::string PathTestName(const testing::TestParamInfo<CompressPath>& Info) {
     std::string Name = Info.param.Name;

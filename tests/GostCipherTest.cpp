@@ -1,6 +1,8 @@
-#include "Gost.h"
+#include "GostSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -23,34 +25,54 @@ TEST(RoundTables, MatchCheckValues) {
             << "T" << Entry.Table << "[" << Entry.Index << "]";
 }
 
-TEST(GostRoundPair, AdditionsWrapModulo2To32) {
-    const std::uint32_t AllZeroIndex =
-        RoundTables[0][0] ^ RoundTables[1][0] ^ RoundTables[2][0] ^ RoundTables[3][0];
-    std::uint32_t A = 0, B = 0xFFFFFFFF;
-    // B + 1 wraps to 0; then the new A plus its complement plus one wraps to 0 as well.
-    GostRoundPair(A, B, 1, std::uint32_t(0) - AllZeroIndex);
-    EXPECT_EQ(A, AllZeroIndex);
-    EXPECT_EQ(B, 0xFFFFFFFF ^ AllZeroIndex);
+// The cipher as textbooks write it, apart from the engine's tables and
+// round pairs: each nibble through its box, the rotation, a swap per round.
+std::uint32_t TextbookRound(std::uint32_t X) {
+    std::uint32_t Y = 0;
+    for (int n = 0; n < 8; ++n) Y |= std::uint32_t(Boxes[n][(X >> (4 * n)) & 15]) << (4 * n);
+    return Y << 11 | Y >> 21;
 }
 
-TEST(GostEncrypt, LeavesKeyUntouchedAndChangesBlock) {
-    const std::uint32_t Original[8] = {0x01234567, 0x89ABCDEF, 0xFFFFFFFF, 0, 7, 0x80000000, 0xDEADBEEF, 42};
-    std::uint32_t Key[8];
-    std::copy(std::begin(Original), std::end(Original), Key);
-    std::uint32_t N2 = 0x11223344, N1 = 0x55667788;
-    GostEncrypt(N2, N1, Key);
-    EXPECT_TRUE(std::equal(std::begin(Key), std::end(Key), std::begin(Original)));
-    EXPECT_FALSE(N2 == 0x11223344 && N1 == 0x55667788);
+void TextbookEncrypt(std::uint32_t& N1, std::uint32_t& N2, const std::uint32_t Key[8]) {
+    for (int Round = 0; Round < 32; ++Round) {
+        const std::uint32_t K = Round < 24 ? Key[Round % 8] : Key[7 - Round % 8];
+        const std::uint32_t S = TextbookRound(std::uint32_t((std::uint64_t(N1) + K) & 0xFFFFFFFF)) ^ N2;
+        if (Round == 31) {
+            N2 = S;
+        } else {
+            N2 = N1;
+            N1 = S;
+        }
+    }
 }
 
-TEST(GostCompress, NeverWritesItsMessageArgument) {
+TEST(GostEncrypt, AgreesWithTheTextbookCipher) {
+    std::mt19937 Generator(28147);
+    for (int Trial = 0; Trial < 5000; ++Trial) {
+        std::uint32_t Key[8];
+        for (auto& Word : Key) Word = Generator();
+        // Halves and subkeys near 2^32, so that the additions wrap.
+        if (Trial % 3 == 0) Key[Trial % 8] = 0xFFFFFFFF - Generator() % 4;
+        std::uint32_t N1 = Trial % 5 == 0 ? 0xFFFFFFFF : Generator(), N2 = Generator();
+        std::uint32_t ExpectedN1 = N1, ExpectedN2 = N2;
+        TextbookEncrypt(ExpectedN1, ExpectedN2, Key);
+        GostEncrypt(N2, N1, Key);
+        ASSERT_EQ(N1, ExpectedN1) << "trial " << Trial;
+        ASSERT_EQ(N2, ExpectedN2) << "trial " << Trial;
+    }
+}
+
+TEST(GostCompress, AMessageInTheContextGivesWhatItsCopyGives) {
     GostContext Ctx;
     GostReset(Ctx);
+    Ctx.State = {1, 2, 3, 4, 5, 6, 7, 8};
     Ctx.Length = {256, 1, 2, 3, 4, 5, 6, 0xFFFFFFFF};
     const Word256 Before = Ctx.Length;
+    Word256 Expected = Ctx.State;
+    GostCompress(Expected, Word256(Before));
     GostCompress(Ctx.State, Ctx.Length);
-    EXPECT_EQ(Ctx.Length, Before);
-    EXPECT_NE(Ctx.State, Word256{});
+    EXPECT_EQ(Ctx.Length, Before) << "the message was written";
+    EXPECT_EQ(Ctx.State, Expected);
 }
 
 } // namespace

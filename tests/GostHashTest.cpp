@@ -86,16 +86,16 @@ TEST(GostUpdate, BytewiseNeverRestsOnAFullBuffer) {
     }
 }
 
-TEST(GostBlock, SumCarriesRippleThroughAllOnesWords) {
+TEST(GostBlockUsing, SumCarriesRippleThroughAllOnesWords) {
     GostContext Ctx;
     GostReset(Ctx);
     Ctx.Sum = {0xFFFFFFFF, 0xFFFFFFFF, 5, 0, 0, 0, 0, 0};
     std::uint8_t Block[32] = {1};
-    GostBlock(Ctx, Block, 256);
+    GostBlockUsing(Ctx, Block, 256, Ctx.Run);
     EXPECT_EQ(Ctx.Sum, (Word256{0, 0, 6, 0, 0, 0, 0, 0}));
 
     Ctx.Sum.fill(0xFFFFFFFF);
-    GostBlock(Ctx, Block, 256);
+    GostBlockUsing(Ctx, Block, 256, Ctx.Run);
     EXPECT_EQ(Ctx.Sum, Word256{}) << "the carry out of the top word is dropped";
 }
 

@@ -8,23 +8,43 @@
 #include "GostPsiWindows.h"
 #endif
 
+#include <cstdlib>
 #include <random>
 
 namespace {
 
-TEST(CompressPaths, ThisCpuRunsEveryPathItWasBuiltWith) {
+std::vector<std::string> Names(const CompressPaths& Paths) {
     std::vector<std::string> Names;
-    for (const auto& Path : PathsOfThisCpu()) Names.push_back(Path.Name);
+    for (const auto& Path : AsVector(Paths)) Names.push_back(Path.Name);
+    return Names;
+}
+
+// The paths that a CPU with these features must be given, in order.
+std::vector<std::string> ExpectedPaths([[maybe_unused]] unsigned Features) {
     std::vector<std::string> Expected = {"reference", "interleaved"};
 #if defined(__x86_64__)
-    Expected.insert(Expected.end(), {"sse2", "avx-bmi"});
+    if (Features & CpuSse2) Expected.push_back("sse2");
+    if ((Features & CpuAvx) && (Features & CpuBmi1)) Expected.push_back("avx-bmi");
 #elif defined(__i386__)
-    Expected.insert(Expected.end(), {"sse2", "ssse3", "avx"});
+    if (Features & CpuSse2) Expected.push_back("sse2");
+    if ((Features & CpuSse2) && (Features & CpuSsse3)) Expected.push_back("ssse3");
+    if (Features & CpuAvx) Expected.push_back("avx");
 #endif
-    EXPECT_EQ(Names, Expected) << "a path was not built, or this CPU lacks its features";
+    return Expected;
+}
+
+TEST(CompressPaths, ThisCpuGetsTheBestPathsItHasTheFeaturesFor) {
+    EXPECT_EQ(Names(BuiltCompressPaths()), ExpectedPaths(~0u)) << "a path was not built";
+    const CompressPaths Available = AvailableCompressPaths();
+    EXPECT_EQ(Names(Available), ExpectedPaths(FeaturesOfThisCpu()));
+    // Run under an emulated CPU model, the test is told which path is its best.
+    if (const char* Best = std::getenv("KORVEX_BEST_PATH")) {
+        EXPECT_EQ(Names(Available).back(), Best) << "the best path for this CPU model";
+    }
+    EXPECT_EQ(FastestRun(), Available.Paths[Available.Count - 1].Run) << "the kept choice is not the fastest path";
     GostContext Ctx;
     GostReset(Ctx);
-    EXPECT_EQ(Ctx.Run, PathsOfThisCpu().back().Run) << "the fastest path is not the one in use";
+    EXPECT_EQ(Ctx.Run, FastestRun()) << "a context does not take the kept choice";
 }
 
 class GostPaths : public CompressPathTest {};
@@ -38,7 +58,9 @@ TEST_P(GostPaths, StepAgreesWithTheReferenceOnRandomValues) {
         for (auto& Word : M) Word = Trial % 7 == 0 ? 0xFFFFFFFF : Generator();
         Word256 Expected = H, Actual = H;
         GostCompress(Expected, M);
-        GetParam().Compress(Actual, M);
+        std::uint8_t Block[32];
+        for (int i = 0; i < 32; ++i) Block[i] = std::uint8_t(M[i / 4] >> (8 * (i % 4)));
+        GetParam().Run(Actual, nullptr, Block, 1);
         ASSERT_EQ(Actual, Expected) << "trial " << Trial;
     }
 }
@@ -154,7 +176,7 @@ __attribute__((target("ssse3"))) PsiForms ComputePsiForms(const Word256& Value) 
 }
 
 TEST(PsiWindows, PowersAgreeWithTheDefinitionAndTheProducts) {
-    if (!ReadX86PathSupport().Ssse3) GTEST_SKIP() << "this CPU has no SSSE3";
+    if (!(FeaturesOfThisCpu() & CpuSsse3)) GTEST_SKIP() << "this CPU has no SSSE3";
     std::mt19937 Generator(61);
     for (int Trial = 0; Trial < 2000; ++Trial) {
         Word256 Value;

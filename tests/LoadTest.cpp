@@ -13,40 +13,45 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <thread>
 #include <vector>
 
-// Live allocations through operator new, the plug-in's included: it is
-// loaded into this process, so its calls resolve to these.
+// The heap's live blocks, the plug-in's included: this program's malloc and
+// free stand in for the C library's, and the plug-in, loaded into it, calls
+// these. Sanitized builds keep their own (LeakSanitizer watches there).
 namespace {
-std::atomic<long> LiveAllocations{0};
+std::atomic<long> LiveBlocks{0};
 }
 
-void* operator new(std::size_t Size) {
-    if (void* Block = std::malloc(Size ? Size : 1)) {
-        ++LiveAllocations;
-        return Block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
-    void* Block = std::malloc(Size ? Size : 1);
-    if (Block) ++LiveAllocations;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t Size) {
+    void* Block = __libc_malloc(Size);
+    if (Block) ++LiveBlocks;
     return Block;
 }
-void* operator new[](std::size_t Size) { return operator new(Size); }
-void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept { return operator new(Size, Tag); }
-void operator delete(void* Block) noexcept {
-    if (!Block) return;
-    --LiveAllocations;
-    std::free(Block);
+void* calloc(std::size_t Count, std::size_t Size) {
+    void* Block = __libc_calloc(Count, Size);
+    if (Block) ++LiveBlocks;
+    return Block;
 }
-void operator delete(void* Block, std::size_t) noexcept { operator delete(Block); }
-void operator delete(void* Block, const std::nothrow_t&) noexcept { operator delete(Block); }
-void operator delete[](void* Block) noexcept { operator delete(Block); }
-void operator delete[](void* Block, std::size_t) noexcept { operator delete(Block); }
-void operator delete[](void* Block, const std::nothrow_t&) noexcept { operator delete(Block); }
+void* realloc(void* Old, std::size_t Size) {
+    void* Block = __libc_realloc(Old, Size);
+    if (!Old && Block) ++LiveBlocks;
+    if (Old && Size == 0) --LiveBlocks;
+    return Block;
+}
+void free(void* Block) {
+    if (Block) --LiveBlocks;
+    __libc_free(Block);
+}
+}
+#endif
 
 namespace {
 
@@ -94,10 +99,10 @@ TEST(Load, SixtyFourThreadsOverGoodAndBadFiles) {
     // run like it must then find everything as it was.
     const std::size_t Descriptors = OpenDescriptors();
     const int First = Run(CallsPerThread);
-    const long Live = LiveAllocations;
+    const long Live = LiveBlocks;
     const int Second = Run(CallsPerThread);
     EXPECT_EQ(OpenDescriptors(), Descriptors) << "descriptors leaked";
-    EXPECT_EQ(LiveAllocations.load(), Live) << "allocations outlived the calls";
+    EXPECT_EQ(LiveBlocks.load(), Live) << "blocks of memory outlived the calls";
     EXPECT_GE(Second, Threads) << "hardly any calls made it before the time limit";
     std::printf("[ load     ] %d threads made %d GetHash calls\n", Threads, First + Second);
     UnloadPlugin(Loaded);

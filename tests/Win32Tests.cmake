@@ -23,6 +23,8 @@ foreach(test plugin_tests cryptopro_plugin_tests windows_plugin_tests windows_gu
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
+# It watches the working set over thousands of calls: alone.
+set_tests_properties(windows_guest_tests PROPERTIES RUN_SERIAL TRUE)
 
 foreach(plugin Korvex_GOST Korvex_GOST_CryptoPro)
   add_test(NAME dll_exports_${plugin}

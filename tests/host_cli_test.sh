@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # korvex-host end to end: layout, check mode, threads, exit statuses, write
-# errors, usage errors, plug-in errors, and memory over a long check list.
+# errors, usage errors, plug-in errors, memory over a long check list, and
+# verdicts that appear as the lines of a list arrive.
 # Usage: host_cli_test.sh KORVEX_HOST PLUGIN_WITHOUT_GETHASH PLUGIN_THAT_MARKS
 # KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
 # (its own threads, its memory quarantine, its need of /proc).
@@ -10,7 +11,7 @@ host=$(realpath "$1")
 incomplete_plugin=$(realpath "$2")
 marking_plugin=$(realpath "$3")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 
 abc=f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d
@@ -205,16 +206,43 @@ if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
   echo "skip: memory over a long list (a sanitizer's quarantine keeps what is freed)"
 else
   for n in 10 1000000; do yes "$abc  abc" | head -n $n > "list$n"; done
-  for jobs in 1 8; do
-    short=$(peak_kib "$host" -j $jobs -c list10)
-    long=$(peak_kib "$host" -j $jobs -c list1000000)
-    echo "peak resident size with -j $jobs: $short KiB for 10 lines, $long KiB for 1,000,000 lines"
-    if [[ $short =~ ^[0-9]+$ && $long =~ ^[0-9]+$ ]] && ((long <= short + 4096)); then
-      pass
-    else
-      fail "a long check list takes more memory"
+  # With threads, where memory could pile up in the queue between them.
+  short=$(peak_kib "$host" -j 8 -c list10)
+  long=$(peak_kib "$host" -j 8 -c list1000000)
+  echo "peak resident size with -j 8: $short KiB for 10 lines, $long KiB for 1,000,000 lines"
+  if [[ $short =~ ^[0-9]+$ && $long =~ ^[0-9]+$ ]] && ((long <= short + 4096)); then
+    pass
+  else
+    fail "a long check list takes more memory"
+  fi
+fi
+
+# Verdicts appear as the lines of a list arrive: each line is written only
+# once the verdict of the one before it is in the output file.
+live_list() {
+  local jobs=$1 line
+  rm -f live.out in.fifo
+  mkfifo in.fifo
+  "$host" -j "$jobs" -c - < in.fifo > live.out 2>&1 &
+  local checker=$!
+  exec 3> in.fifo
+  for line in 1 2 3; do
+    "$host" "$host" | sed "s|  .*|  $host|" >&3
+    for _ in $(seq 1 100); do
+      (($(grep -c ': OK$' live.out) == line)) && break
+      sleep 0.1
+    done
+    if (($(grep -c ': OK$' live.out) != line)); then
+      fail "-j $jobs: the verdict of line $line is not out while the list waits"
+      exec 3>&-
+      wait $checker
+      return
     fi
   done
-fi
+  exec 3>&-
+  wait $checker && pass || fail "-j $jobs: status $?"
+}
+live_list 1
+live_list 4
 
 finish

@@ -2,60 +2,62 @@
 # korvex-host side by side with sha256sum (coreutils 9.1), wherever the two
 # meet: the same files, lists and options give the same standard output and
 # status once each digest stands for the other tool's digest of the same
-# bytes; usage errors give the same messages. Then verdicts that appear as
-# the lines of a list arrive.
-# Usage: host_like_sha256sum_test.sh KORVEX_HOST
+# bytes; usage errors give the same messages.
+# Usage: host_like_sha256sum_test.sh KORVEX_HOST; exits 77 (skipped) where
+# sha256sum is another version, whose wording and edge cases may differ.
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=$(realpath "$1")
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 if [[ $(sha256sum --version | head -1) != *" 9.1" ]]; then
-  echo "skip: side by side (sha256sum here is not coreutils 9.1: $(sha256sum --version | head -1))"
-else
-  cr=$'\r'
-  printf abc > abc
-  printf 'message digest' > md
-  printf abc > 'back\slash'
-  printf abc > $'new\nline'
-  printf 'message digest' > "cr$cr"
-  printf 'message digest' > ' lead'
-  files=(abc md 'back\slash' $'new\nline' "cr$cr" ' lead')
-  zeros=0000000000000000000000000000000000000000000000000000000000000000
-  # sed script turning each file's SHA-256 digest into its GOST one.
-  to_gost=
-  for f in abc md; do to_gost+="s/$(sha256sum "$f" | cut -c1-64)/$("$host" "$f" | cut -c1-64)/g;"; done
+  echo "skip: sha256sum here is not coreutils 9.1: $(sha256sum --version | head -1)"
+  exit 77
+fi
 
-  # list TEMPLATE: the list for sha256sum, with {NAME} for the digest of file
-  # NAME, {zeros} for a digest of no file and {TAG} for SHA256.
-  list() {
-    local text=${1//\{zeros\}/$zeros} f
-    for f in abc md; do text=${text//\{$f\}/$(sha256sum "$f" | cut -c1-64)}; done
-    printf '%b' "${text//\{TAG\}/SHA256}"
-  }
+cr=$'\r'
+printf abc > abc
+printf 'message digest' > md
+printf abc > 'back\slash'
+printf abc > $'new\nline'
+printf 'message digest' > "cr$cr"
+printf 'message digest' > ' lead'
+files=(abc md 'back\slash' $'new\nline' "cr$cr" ' lead')
+zeros=0000000000000000000000000000000000000000000000000000000000000000
+# sed script turning each file's SHA-256 digest into its GOST one.
+to_gost=
+for f in abc md; do to_gost+="s/$(sha256sum "$f" | cut -c1-64)/$("$host" "$f" | cut -c1-64)/g;"; done
 
-  # side_by_side NAME LIST_TEMPLATE ARGS...: ARGS, with LIST for the list's file.
-  side_by_side() {
-    local name=$1 template=$2
-    shift 2
-    list "$template" > sha.list
-    sed "$to_gost; s/SHA256/GOST/g" sha.list > gost.list
-    sha256sum "${@/#LIST/sha.list}" > sha.out 2> sha.err; local sha_status=$?
-    "$host" "${@/#LIST/gost.list}" > gost.out 2> gost.err; local gost_status=$?
-    if [[ $sha_status != "$gost_status" ]] || ! cmp -s <(sed "$to_gost; s/SHA256/GOST/g" sha.out) gost.out; then
-      fail "$name: unlike sha256sum (status $gost_status, sha256sum $sha_status)"
-      diff <(sed "$to_gost; s/SHA256/GOST/g" sha.out | cat -A) <(cat -A gost.out) | head -8
-    else
-      pass
-    fi
-  }
+# list TEMPLATE: the list for sha256sum, with {NAME} for the digest of file
+# NAME, {zeros} for a digest of no file and {TAG} for SHA256.
+list() {
+  local text=${1//\{zeros\}/$zeros} f
+  for f in abc md; do text=${text//\{$f\}/$(sha256sum "$f" | cut -c1-64)}; done
+  printf '%b' "${text//\{TAG\}/SHA256}"
+}
 
-  while IFS='|' read -r name template args; do
-    read -ra argv <<<"$args"
-    side_by_side "$name" "$template" "${argv[@]}"
-  done <<'CASES'
+# side_by_side NAME LIST_TEMPLATE ARGS...: ARGS, with LIST for the list's file.
+side_by_side() {
+  local name=$1 template=$2
+  shift 2
+  list "$template" > sha.list
+  sed "$to_gost; s/SHA256/GOST/g" sha.list > gost.list
+  sha256sum "${@/#LIST/sha.list}" > sha.out 2> sha.err; local sha_status=$?
+  "$host" "${@/#LIST/gost.list}" > gost.out 2> gost.err; local gost_status=$?
+  if [[ $sha_status != "$gost_status" ]] || ! cmp -s <(sed "$to_gost; s/SHA256/GOST/g" sha.out) gost.out; then
+    fail "$name: unlike sha256sum (status $gost_status, sha256sum $sha_status)"
+    diff <(sed "$to_gost; s/SHA256/GOST/g" sha.out | cat -A) <(cat -A gost.out) | head -8
+  else
+    pass
+  fi
+}
+
+while IFS='|' read -r name template args; do
+  read -ra argv <<<"$args"
+  side_by_side "$name" "$template" "${argv[@]}"
+done <<'CASES'
 one blank after the digest|{abc} abc\n|-c LIST
 one tab after the digest|{abc}\tabc\n|-c LIST
 a tab, then the binary mark|{abc}\t*abc\n|-c LIST
@@ -81,25 +83,25 @@ strict|{abc}  abc\nbad\n|-c --strict LIST
 comments and a Windows line end|# {abc}  md\n{abc}  abc\r\n|-c LIST
 CASES
 
-  for args in "abc md" "--tag abc md" "-z abc md" "--tag -z abc md"; do
-    read -ra argv <<<"$args"
-    side_by_side "hash mode: $args" "" "${argv[@]}"
-  done
-  side_by_side "hash mode: escaped names" "" "${files[@]}"
-  side_by_side "hash mode: --tag, escaped names" "" --tag "${files[@]}"
-  side_by_side "hash mode: -z, names as they are" "" -z "${files[@]}"
+for args in "abc md" "--tag abc md" "-z abc md" "--tag -z abc md"; do
+  read -ra argv <<<"$args"
+  side_by_side "hash mode: $args" "" "${argv[@]}"
+done
+side_by_side "hash mode: escaped names" "" "${files[@]}"
+side_by_side "hash mode: --tag, escaped names" "" --tag "${files[@]}"
+side_by_side "hash mode: -z, names as they are" "" -z "${files[@]}"
 
-  # Usage errors: the same words, with the program's own name.
-  while IFS='|' read -r name args; do
-    read -ra argv <<<"$args"
-    sha256sum "${argv[@]}" > /dev/null 2> sha.err; sha_status=$?
-    "$host" "${argv[@]}" > /dev/null 2> gost.err; gost_status=$?
-    if [[ $sha_status == 1 && $gost_status == 2 ]] && cmp -s <(sed 's/sha256sum/korvex-host/g' sha.err) gost.err; then
-      pass
-    else
-      fail "usage: $name: unlike sha256sum (status $gost_status)"; diff <(sed 's/sha256sum/korvex-host/g' sha.err) gost.err
-    fi
-  done <<'CASES'
+# Usage errors: the same words, with the program's own name.
+while IFS='|' read -r name args; do
+  read -ra argv <<<"$args"
+  sha256sum "${argv[@]}" > /dev/null 2> sha.err; sha_status=$?
+  "$host" "${argv[@]}" > /dev/null 2> gost.err; gost_status=$?
+  if [[ $sha_status == 1 && $gost_status == 2 ]] && cmp -s <(sed 's/sha256sum/korvex-host/g' sha.err) gost.err; then
+    pass
+  else
+    fail "usage: $name: unlike sha256sum (status $gost_status)"; diff <(sed 's/sha256sum/korvex-host/g' sha.err) gost.err
+  fi
+done <<'CASES'
 --warn without --check|-w abc
 --strict without --check|--strict abc
 --quiet without --check|--quiet abc
@@ -114,35 +116,6 @@ an ambiguous option|--st abc
 a value for an option that takes none|--check=1 abc
 an unknown short option|-x abc
 CASES
-  side_by_side "a list that does not open" "" -c missing.list
-fi
-
-# Verdicts appear as the lines of a list arrive: each line is written only
-# once the verdict of the one before it is in the output file.
-live_list() {
-  local jobs=$1 line
-  rm -f live.out in.fifo
-  mkfifo in.fifo
-  "$host" -j "$jobs" -c - < in.fifo > live.out 2>&1 &
-  local checker=$!
-  exec 3> in.fifo
-  for line in 1 2 3; do
-    "$host" "$host" | sed "s|  .*|  $host|" >&3
-    for _ in $(seq 1 100); do
-      (($(grep -c ': OK$' live.out) == line)) && break
-      sleep 0.1
-    done
-    if (($(grep -c ': OK$' live.out) != line)); then
-      fail "-j $jobs: the verdict of line $line is not out while the list waits"
-      exec 3>&-
-      wait $checker
-      return
-    fi
-  done
-  exec 3>&-
-  wait $checker && pass || fail "-j $jobs: status $?"
-}
-live_list 1
-live_list 4
+side_by_side "a list that does not open" "" -c missing.list
 
 finish
