@@ -13,16 +13,31 @@ using CreateFileWFunction = decltype(&CreateFileW);
 std::atomic<int> AnsiOpens{0}, WideOpens{0};
 CreateFileAFunction RealCreateFileA = nullptr;
 CreateFileWFunction RealCreateFileW = nullptr;
+int OpensBeforeRewrite = 0;
+std::string RewritePath, RewriteBytes;
+std::wstring LastWide;
+
+void BeforeOpen() {
+    if (OpensBeforeRewrite == 0 || --OpensBeforeRewrite > 0) return;
+    const HANDLE File = RealCreateFileA(RewritePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+    DWORD Written = 0;
+    if (File != INVALID_HANDLE_VALUE) WriteFile(File, RewriteBytes.data(), DWORD(RewriteBytes.size()), &Written, nullptr);
+    CloseHandle(File);
+}
 
 HANDLE WINAPI CountingCreateFileA(LPCSTR Name, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security,
                                   DWORD Disposition, DWORD Flags, HANDLE Template) {
     ++AnsiOpens;
+    BeforeOpen();
     return RealCreateFileA(Name, Access, Share, Security, Disposition, Flags, Template);
 }
 
 HANDLE WINAPI CountingCreateFileW(LPCWSTR Name, DWORD Access, DWORD Share, LPSECURITY_ATTRIBUTES Security,
                                   DWORD Disposition, DWORD Flags, HANDLE Template) {
     ++WideOpens;
+    BeforeOpen();
+    LastWide = Name;
     return RealCreateFileW(Name, Access, Share, Security, Disposition, Flags, Template);
 }
 
@@ -54,6 +69,9 @@ void* PatchImport(HMODULE Module, const char* Name, void* Replacement) {
 
 bool CountOpens(void* Library) {
     const auto Module = static_cast<HMODULE>(Library);
+    AnsiOpens = WideOpens = 0;
+    OpensBeforeRewrite = 0;
+    LastWide.clear();
     RealCreateFileA = reinterpret_cast<CreateFileAFunction>(
         PatchImport(Module, "CreateFileA", reinterpret_cast<void*>(&CountingCreateFileA)));
     RealCreateFileW = reinterpret_cast<CreateFileWFunction>(
@@ -62,3 +80,11 @@ bool CountOpens(void* Library) {
 }
 
 OpenCounts CountedOpens() { return {AnsiOpens.load(), WideOpens.load()}; }
+
+void RewriteBeforeSecondOpen(const std::string& Path, const std::string& Bytes) {
+    RewritePath = Path;
+    RewriteBytes = Bytes;
+    OpensBeforeRewrite = 2;
+}
+
+std::wstring LastWideName() { return LastWide; }

@@ -176,4 +176,23 @@ TEST_F(WindowsGuest, NonAsciiNamesOfTheAnsiCodePage) {
     EXPECT_EQ(Hash(File), AbcDigest);
 }
 
+// With the file APIs switched to the OEM code page, CreateFileA reads names in
+// it, and the long route must convert them the same way.
+TEST_F(WindowsGuest, NamesInTheOemCodePageOnceTheFileApisUseIt) {
+    ASSERT_EQ(GetOEMCP(), 437u) << "the names below are in code page 437";
+    const std::string Folder = NestedFolders(Dir, 450);
+    ASSERT_FALSE(Folder.empty());
+    for (const std::string& Where : {Dir.Path.string(), Folder}) {
+        const std::wstring Wide = L"\\\\?\\" + std::wstring(Where.begin(), Where.end()) + L"\\caf\u00e9";
+        ASSERT_TRUE(WriteAll(CreateFileW(Wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), "abc"));
+    }
+    SetFileApisToOEM();
+    // é is 0x82 in code page 437; 0xE9, its byte in code page 1252, is a Greek theta there.
+    EXPECT_EQ(Hash(Dir.Path.string() + "\\caf\x82"), AbcDigest);
+    EXPECT_EQ(Hash(Folder + "\\caf\x82"), AbcDigest);
+    EXPECT_EQ(Hash(Dir.Path.string() + "\\caf\xe9"), "");
+    EXPECT_EQ(Hash(Folder + "\\caf\xe9"), "") << "the long route took the name in the ANSI code page";
+    SetFileApisToANSI();
+}
+
 } // namespace

@@ -118,4 +118,12 @@ TEST_F(WindowsPaths, FullFormsAroundMaxPathOpenByTheirRoute) {
     }
 }
 
+// A long \\server\share path takes the \\?\UNC\ prefix, not \\?\ before its two backslashes.
+TEST_F(WindowsPaths, LongServerPathsTakeTheUncPrefix) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string Name = "\\\\korvex-no-server\\share\\" + std::string(280, 'u') + ".txt";
+    EXPECT_EQ(Hash(Name), "");
+    EXPECT_EQ(LastWideName(), L"\\\\?\\UNC\\korvex-no-server\\share\\" + std::wstring(280, L'u') + L".txt");
+}
+
 } // namespace

@@ -36,6 +36,21 @@ TEST_F(WindowsPluginTest, FileHeldOpenForWritingIsRefused) {
     EXPECT_EQ(Hash(Path, Dest), 64) << "readable again once the writer is gone";
 }
 
+// cp and a shell's > keep the file and its length: only the last-write time tells.
+TEST_F(WindowsPluginTest, RewrittenInPlaceBetweenTheOpensIsRefused) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string Path = Dir.Write("rewritten", std::string(3 * 65536, 'a'));
+    // The rewrite must fall in a later tick of the file system's clock than the file's creation.
+    Sleep(50);
+    const OpenCounts Before = CountedOpens();
+    RewriteBeforeSecondOpen(Path, std::string(3 * 65536, 'b'));
+    std::array<char, 65> Dest;
+    Dest.fill('#');
+    EXPECT_EQ(Hash(Path, Dest), 0) << "a digest of the new bytes, read after measuring the old";
+    EXPECT_EQ(Dest[0], '#');
+    EXPECT_EQ(CountedOpens().Ansi - Before.Ansi, 2) << "the rewrite did not fall between the opens";
+}
+
 TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
     ASSERT_TRUE(CountOpens(Loaded.Library));
     const char PipeName[] = "\\\\.\\pipe\\korvex-test-pipe";

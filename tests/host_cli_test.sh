@@ -3,6 +3,7 @@
 # errors, usage errors, plug-in errors, memory over a long check list, and
 # verdicts that appear as the lines of a list arrive.
 # Usage: host_cli_test.sh KORVEX_HOST PLUGIN_WITHOUT_GETHASH PLUGIN_THAT_MARKS
+#        PLUGIN_OF_ANY_LENGTH VERSION
 # KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
 # (its own threads, its memory quarantine, its need of /proc).
 set -u
@@ -10,6 +11,8 @@ source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=$(realpath "$1")
 incomplete_plugin=$(realpath "$2")
 marking_plugin=$(realpath "$3")
+any_length_plugin=$(realpath "$4")
+version=$5
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
@@ -154,7 +157,21 @@ jobs missing|option requires an argument -- 'j'|abc -j
 empty plug-in path|the plug-in path is empty|--plugin= abc
 plug-in path missing|option '--plugin' requires an argument|abc --plugin
 CASES
-expect "help" 0 "$("$host" --help)" '^$' -- "$host" --help
+# The help names every option that the program takes.
+"$host" --help > help.out 2>&1
+if [[ $(head -1 help.out) == "Usage: korvex-host [OPTION]... FILE..." ]] &&
+  for option in --plugin -c, --check -j --tag -z, --zero --ignore-missing --quiet --status --strict -w, --warn \
+    --info --help --version; do grep -q -- "^ *\(-., \)\?$option" help.out || exit 1; done; then
+  pass
+else
+  fail "--help does not list every option"; cat help.out
+fi
+expect "version" 0 "korvex-host (Korvex GOST plug-ins) $version" '^$' -- "$host" --version
+for length in 0 -1 4097; do
+  expect "a plug-in whose digest length is $length" 2 "" \
+    "^korvex-host: plug-in .* reports an unusable digest length $length\$" \
+    -- env KORVEX_TEST_LENGTH=$length "$host" --plugin "$any_length_plugin" abc
+done
 expect "info" 0 "$(dirname "$host")/Korvex_GOST.so
 GOST 64" '^$' -- "$host" --info
 cryptopro=$(dirname "$host")/Korvex_GOST_CryptoPro.so
