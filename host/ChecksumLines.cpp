@@ -1,6 +1,8 @@
 #include "ChecksumLines.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -45,9 +47,12 @@ std::optional<std::string> HexDigest(std::string_view Text, std::size_t DigestLe
     return Digest;
 }
 
+// A NUL byte ends a name, as in coreutils; an escaped name may hold none.
 std::optional<ChecksumLine> Entry(std::optional<std::string> Digest, std::string_view Name, bool Escaped) {
-    std::optional<std::string> Unescaped = Escaped ? Unescape(Name) : std::string(Name);
-    if (!Digest || !Unescaped || Unescaped->empty()) return std::nullopt;
+    const std::size_t Nul = Name.find('\0');
+    if (Escaped && Nul != std::string_view::npos) return std::nullopt;
+    std::optional<std::string> Unescaped = Escaped ? Unescape(Name) : std::string(Name.substr(0, Nul));
+    if (!Digest || !Unescaped) return std::nullopt;
     return ChecksumLine{std::move(*Digest), std::move(*Unescaped)};
 }
 
@@ -70,10 +75,67 @@ std::string FormatChecksumLine(std::string_view Digest, std::string_view Name, c
     const std::string Shown = Escaped ? Escape(Name) : std::string(Name);
     std::string Line(Escaped ? "\\" : "");
     if (Layout.Tag) return Line.append(Layout.Algorithm).append(" (").append(Shown).append(") = ").append(Digest);
-    return Line.append(Digest).append("  ").append(Shown);
+    return Line.append(Digest).append(Layout.Binary ? " *" : "  ").append(Shown);
 }
 
 namespace {
+
+// The length of the printable character at Name[At], in the locale's
+// encoding, or 0 for a control character or a byte that is no character.
+std::size_t PrintableLength(std::string_view Name, std::size_t At) {
+    const unsigned char First = static_cast<unsigned char>(Name[At]);
+    if (First < 0x80) return First >= 0x20 && First < 0x7F ? 1 : 0;
+    std::mbstate_t State{};
+    wchar_t Wide;
+    const std::size_t Length = std::mbrtowc(&Wide, Name.data() + At, Name.size() - At, &State);
+    return Length != 0 && Length <= Name.size() - At && std::iswprint(wint_t(Wide)) ? Length : 0;
+}
+
+// What a shell would take as it is: nothing in these needs quoting.
+bool ShellTakesAsItIs(std::string_view Name, std::size_t At) {
+    const char C = Name[At];
+    if ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9')) return true;
+    switch (C) {
+    case '%': case '+': case ',': case '-': case '.': case '/': case '@': case ']': case '_': return true;
+    case '{': case '}': return Name.size() > 1; // a brace alone is a shell's word
+    case '#': case '~': return At > 0;
+    default: return static_cast<unsigned char>(C) >= 0x80 && PrintableLength(Name, At) > 0;
+    }
+}
+
+enum class Quoting { None, Single, Double };
+
+Quoting QuotingOf(std::string_view Name) {
+    if (Name.empty()) return Quoting::Single;
+    bool Plain = true, Quote = false, SpecialInDouble = false;
+    for (std::size_t At = 0; At < Name.size();) {
+        const std::size_t Length = PrintableLength(Name, At);
+        if (Length == 0) return Quoting::Single;
+        Plain = Plain && ShellTakesAsItIs(Name, At);
+        Quote = Quote || Name[At] == '\'';
+        SpecialInDouble = SpecialInDouble || std::string_view("\"$`\\!").find(Name[At]) != std::string_view::npos;
+        At += Length;
+    }
+    if (Plain) return Quoting::None;
+    return Quote && !SpecialInDouble ? Quoting::Double : Quoting::Single;
+}
+
+std::string ControlEscape(char C) {
+    switch (C) {
+    case '\a': return "\\a";
+    case '\b': return "\\b";
+    case '\f': return "\\f";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    case '\v': return "\\v";
+    default: {
+        const unsigned char Byte = static_cast<unsigned char>(C);
+        const char Octal[] = {'\\', char('0' + (Byte >> 6)), char('0' + ((Byte >> 3) & 7)), char('0' + (Byte & 7)), 0};
+        return Octal;
+    }
+    }
+}
 
 std::string EscapedName(std::string_view Name) {
     std::string Printed(1, '\\');
@@ -86,7 +148,33 @@ std::string VerdictName(std::string_view Name) {
     return Name.find('\n') == std::string_view::npos ? std::string(Name) : EscapedName(Name);
 }
 
-std::string PrintedName(std::string_view Name) { return NeedsEscape(Name) ? EscapedName(Name) : std::string(Name); }
+std::string QuotedName(std::string_view Name) {
+    const Quoting How = QuotingOf(Name);
+    if (How == Quoting::None) return std::string(Name);
+    if (How == Quoting::Double) return std::string(1, '"').append(Name).append(1, '"');
+    // In single quotes, with a quote as '\'' and each run of bytes that
+    // print as nothing as $'...' between them.
+    std::string Out = "'";
+    bool Open = true;
+    for (std::size_t At = 0; At < Name.size();) {
+        const std::size_t Length = PrintableLength(Name, At);
+        if (Length == 0) {
+            if (Open) Out += "'";
+            Out += "$'";
+            for (; At < Name.size() && PrintableLength(Name, At) == 0; ++At) Out += ControlEscape(Name[At]);
+            Out += "'";
+            Open = false;
+            continue;
+        }
+        if (!Open) Out += "'";
+        Open = true;
+        if (Name[At] == '\'') Out += "'\\''";
+        else Out.append(Name.substr(At, Length));
+        At += Length;
+    }
+    if (Open) Out += "'";
+    return Out;
+}
 
 std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength,
                                               std::string_view Algorithm, ListLayout& Layout) {

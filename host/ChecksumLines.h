@@ -12,6 +12,7 @@
 
 struct LineLayout {
     bool Tag = false;
+    bool Binary = false;        // the name marked with '*', not ' '; not in tagged lines
     bool Zero = false;        // names as they are: each line ends with NUL
     std::string_view Algorithm; // the name that Init gives, for tagged lines
 };
@@ -21,8 +22,10 @@ std::string FormatChecksumLine(std::string_view Digest, std::string_view Name, c
 // The name as a verdict line of a check shows it: escaped, with the leading
 // backslash, only when it holds a newline.
 std::string VerdictName(std::string_view Name);
-// The name as messages show it: escaped when a hash line would be.
-std::string PrintedName(std::string_view Name);
+// The name as messages show it, quoted as coreutils quotes it: as it is
+// where a shell would take it so, else in quotes, with $'\ooo' for bytes
+// that print as nothing in the locale's encoding.
+std::string QuotedName(std::string_view Name);
 
 struct ChecksumLine {
     std::string Digest; // in lower case

@@ -16,6 +16,7 @@ enum LongOnly { PluginOption = 256, StrictOption, QuietOption, StatusOption, Ign
 // In coreutils' order, which an ambiguous option's message follows.
 const option LongOptions[] = {
     {"plugin", required_argument, nullptr, PluginOption},
+    {"binary", no_argument, nullptr, 'b'},
     {"check", no_argument, nullptr, 'c'},
     {"warn", no_argument, nullptr, 'w'},
     {"quiet", no_argument, nullptr, QuietOption},
@@ -23,6 +24,7 @@ const option LongOptions[] = {
     {"strict", no_argument, nullptr, StrictOption},
     {"ignore-missing", no_argument, nullptr, IgnoreMissingOption},
     {"tag", no_argument, nullptr, TagOption},
+    {"text", no_argument, nullptr, 't'},
     {"zero", no_argument, nullptr, 'z'},
     {"info", no_argument, nullptr, InfoOption},
     {"help", no_argument, nullptr, HelpOption},
@@ -31,7 +33,7 @@ const option LongOptions[] = {
 };
 
 // A leading ':' has missing arguments reported apart from unknown options.
-constexpr char ShortOptions[] = ":cwzj:";
+constexpr char ShortOptions[] = ":bcwtzj:";
 
 std::optional<unsigned> ParseJobs(const std::string& Count) {
     if (Count.empty() || Count.size() > 4 || Count.find_first_not_of("0123456789") != std::string::npos)
@@ -78,15 +80,17 @@ std::optional<std::string> CheckOnlyOptionWithout(const Options& Parsed) {
 } // namespace
 
 const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
-                     "       korvex-host [OPTION]... -c LIST...\n"
+                     "       korvex-host [OPTION]... -c [LIST]...\n"
                      "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
-                     "\"<digest>  <file>\"; or check the digests listed in each LIST (- reads\n"
-                     "standard input).\n"
+                     "\"<digest>  <file>\"; or check the digests listed in each LIST (- or no\n"
+                     "LIST reads standard input).\n"
                      "\n"
                      "      --plugin PATH     load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
+                     "  -b, --binary          mark each name with '*' (files are read alike either way)\n"
                      "  -c, --check           read digests from the LISTs and check them\n"
                      "  -j N                  hash with N threads (1 to 1024); output stays in the order given\n"
                      "      --tag             print BSD-style lines: \"<name> (<file>) = <digest>\"\n"
+                     "  -t, --text            mark each name with a blank (the default)\n"
                      "  -z, --zero            end each output line with NUL, not newline, and do not escape names\n"
                      "\n"
                      "With --check:\n"
@@ -112,6 +116,13 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
         case PluginOption:
             Parsed.PluginPath = optarg;
             if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
+            break;
+        case 'b':
+        case 't':
+            // The last one given holds. On GNU systems text and binary
+            // read alike: only the mark in the output differs.
+            Parsed.Binary = Option == 'b';
+            Parsed.BinaryOrText = true;
             break;
         case 'c': Parsed.Check = true; break;
         // Of --warn, --quiet and --status the last one given holds, as in coreutils.
@@ -146,7 +157,11 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
     Parsed.Operands.assign(Argv + optind, Argv + Argc);
     if (Parsed.Tag && Parsed.Check) return "the --tag option is meaningless when verifying checksums";
     if (Parsed.Zero && Parsed.Check) return "the --zero option is not supported when verifying checksums";
+    if (Parsed.BinaryOrText && Parsed.Check)
+        return "the --binary and --text options are meaningless when verifying checksums";
     if (auto Reason = CheckOnlyOptionWithout(Parsed)) return Reason;
+    // A check with no list reads standard input, as "sha256sum a | sha256sum -c" does.
+    if (Parsed.Operands.empty() && Parsed.Check) Parsed.Operands.push_back("-");
     if (Parsed.Operands.empty() && !Parsed.Info) return "missing file operand";
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // path, asks Init for the digest length and hashes files through GetHash.
 
 #include "ChecksumLines.h"
+#include "FileProblem.h"
 #include "HostOptions.h"
 #include "ListInput.h"
 #include "OrderedWork.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -78,9 +80,10 @@ struct Hasher {
     }
 };
 
-void CannotHash(Output& Out, const std::string& Name) {
+// Says why the file was not hashed, before what standard output says of it.
+void SayWhyNotHashed(Output& Out, const std::string& Name, const FileProblem& Problem) {
     Flush(Out);
-    std::fprintf(stderr, "korvex-host: %s: cannot hash\n", PrintedName(Name).c_str());
+    std::fprintf(stderr, "korvex-host: %s: %s\n", QuotedName(Name).c_str(), Problem.Reason.c_str());
 }
 
 void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs) {
@@ -89,12 +92,12 @@ void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs) {
 }
 
 int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
-    const LineLayout Layout{Opts.Tag, Opts.Zero, H.Algorithm};
+    const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, H.Algorithm};
     int Status = 0;
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
         if (!Digest) {
-            CannotHash(Out, Item.Name);
+            SayWhyNotHashed(Out, Item.Name, WhyNotHashed(Item.Name));
             Status = 1;
             return;
         }
@@ -111,30 +114,28 @@ void Warning(std::size_t Count, const char* One, const char* Many) {
 }
 
 struct CheckCounts {
-    std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0, Verified = 0;
+    std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0;
+    std::size_t Verified = 0; // read and compared
 };
 
-bool IsMissing(const std::string& Name) {
-    std::error_code Error;
-    return std::filesystem::status(Name, Error).type() == std::filesystem::file_type::not_found;
-}
-
-// Says why a list gives no lines: it did not open, or a read failed.
+// Says why a list gives no lines: it did not open, or a read failed, as
+// coreutils words it. A closed standard input is told once more on its own.
 void ListError(const std::string& ListName, const std::string& Shown, int Error, bool Opened) {
-    // Where a folder does not even open, say what reading it would.
+    // A folder that does not even open reads as one that does.
     std::error_code Ignored;
-    if (!Opened && std::filesystem::is_directory(ListName, Ignored)) Error = EISDIR, Opened = true;
-    if (Opened)
-        std::fprintf(stderr, "korvex-host: %s: read error%s%s\n", Shown.c_str(), Error ? ": " : "",
-                     Error ? std::strerror(Error) : "");
-    else
+    if (!Opened && std::filesystem::is_directory(ListName, Ignored)) Opened = true;
+    if (!Opened) {
         std::fprintf(stderr, "korvex-host: %s: %s\n", Shown.c_str(), std::strerror(Error));
+        return;
+    }
+    std::fprintf(stderr, "korvex-host: %s: read error\n", Shown.c_str());
+    if (ListName == "-" && Error == EBADF) std::fprintf(stderr, "korvex-host: standard input: %s\n", std::strerror(Error));
 }
 
 // Checks one list, in the manner of sha256sum -c: read, hash and report line
 // by line.
 int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName, Output& Out) {
-    const std::string Shown = ListName == "-" ? "standard input" : PrintedName(ListName);
+    const std::string Shown = QuotedName(ListName == "-" ? "standard input" : ListName);
     auto List = std::make_unique<ListInput>();
     if (!OpenList(ListName, *List)) {
         ListError(ListName, Shown, errno, false);
@@ -146,17 +147,20 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
         if (!Item.Hash) {
             Flush(Out);
-            std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted checksum line\n", Shown.c_str(),
-                         Item.LineNumber);
+            std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Shown.c_str(),
+                         Item.LineNumber, H.Algorithm.c_str());
             return;
         }
-        if (!Digest && Opts.IgnoreMissing && IsMissing(Item.Name)) return;
-        ++Counts.Verified;
         if (!Digest) {
-            CannotHash(Out, Item.Name);
+            const FileProblem Problem = WhyNotHashed(Item.Name);
+            // Missing is what coreutils calls it: no such file, nothing else.
+            if (Opts.IgnoreMissing && Problem.Error == ENOENT) return;
+            SayWhyNotHashed(Out, Item.Name, Problem);
             ++Counts.Unreadable;
-        } else if (*Digest != Item.Expected)
-            ++Counts.Mismatches;
+        } else {
+            ++Counts.Verified;
+            if (*Digest != Item.Expected) ++Counts.Mismatches;
+        }
         const bool Ok = Digest && *Digest == Item.Expected;
         if (Opts.Status || (Ok && Opts.Quiet)) return;
         Emit(Out, VerdictName(Item.Name) + ": " + (!Digest ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
@@ -173,8 +177,6 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
     std::size_t LineNumber = 0;
     for (std::string Line; ReadListLine(*List, Line, BeforeWait);) {
         ++LineNumber;
-        // What follows a NUL byte is no part of a name, as in coreutils.
-        Line.resize(std::min(Line.find('\0'), Line.size()));
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (Line.empty() || Line[0] == '#') continue;
         if (auto Entry = ParseChecksumLine(Line, std::size_t(H.DigestLength), H.Algorithm, Layout)) {
@@ -197,14 +199,15 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
         return 1;
     }
+    // Passing over missing files, a list of which none was read fails.
+    const bool NoneVerified = Opts.IgnoreMissing && Counts.Verified == 0;
     if (!Opts.Status) {
         Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
         Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");
         Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
-        if (Counts.Verified == 0) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
+        if (NoneVerified) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
     }
-    // With no file verified (only --ignore-missing passes over any) the list fails.
-    return Counts.Verified == 0 || Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
+    return NoneVerified || Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
 }
 
 int Run(const Options& Opts, Output& Out) {
@@ -253,6 +256,8 @@ int Run(const Options& Opts, Output& Out) {
 } // namespace
 
 int main(int Argc, char** Argv) {
+    // Names in messages are quoted by what prints in the user's encoding.
+    std::setlocale(LC_CTYPE, "");
     Options Opts;
     if (const std::optional<std::string> Reason = ParseOptions(Argc, Argv, Opts)) return UsageError(*Reason);
     Output Out;

@@ -14,11 +14,13 @@ bool IsSeparator(char C) { return C == '\\' || C == '/'; }
 
 bool IsDriveLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 
-// Whether Text begins with Prefix; the C runtime's strncmp would be one
-// import more.
-bool StartsWith(const char* Text, const char* Prefix) {
+char Upper(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
+
+// Whether Text begins with Prefix in any case, as Windows compares the
+// names of its namespaces; the C runtime's strnicmp would be one import more.
+bool StartsWithInAnyCase(const char* Text, const char* Prefix) {
     for (; *Prefix; ++Text, ++Prefix)
-        if (*Text != *Prefix) return false;
+        if (Upper(*Text) != Upper(*Prefix)) return false;
     return true;
 }
 
@@ -39,7 +41,7 @@ bool InDeviceNamespace(const char* Path) {
     if ((!IsSeparator(Path[1]) && Path[1] != '?') || Path[2] != '?') return false;
     const char* Rest = Path + 4;
     const bool Drive = IsDriveLetter(Rest[0]) && Rest[1] == ':';
-    return !Drive && !StartsWith(Rest, "UNC\\") && !StartsWith(Rest, "Volume{");
+    return !Drive && !StartsWithInAnyCase(Rest, "UNC\\") && !StartsWithInAnyCase(Rest, "Volume{");
 }
 
 // A base name that Windows opens as a device in every folder: CON, PRN,
@@ -70,7 +72,7 @@ bool NamesReservedDevice(const char* Path) {
     for (; Name[Length] && Name[Length] != '.' && Name[Length] != ':'; ++Length) {
         if (Length == sizeof Base) return false;
         const char C = Name[Length];
-        Base[Length] = C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
+        Base[Length] = Upper(C);
     }
     // "NUL .txt" is NUL as well.
     while (Length > 0 && Base[Length - 1] == ' ') --Length;
@@ -159,8 +161,9 @@ HANDLE OpenLongPath(const char* Path) {
 
 FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     // Opening a device only to refuse it has effects of its own: a pipe's
-    // server is connected, a serial port's lines may change.
-    if (InDeviceNamespace(Path) || NamesReservedDevice(Path)) return NoFile;
+    // server is connected, a serial port's lines may change. Behind \\?\ or
+    // \??\ no name is a device's: Windows opens "nul" there as a file.
+    if (InDeviceNamespace(Path) || (!IsUnparsed(Path) && NamesReservedDevice(Path))) return NoFile;
     const Route Way = RouteFor(Path);
     if (Way == Route::Refused) return NoFile;
     const HANDLE File = Way == Route::Ansi ? OpenAnsi(Path) : OpenLongPath(Path);

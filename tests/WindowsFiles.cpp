@@ -29,3 +29,5 @@ bool WriteAll(HANDLE File, std::string_view Bytes) {
 bool WriteNewFile(const std::string& Path, std::string_view Bytes) {
     return WriteAll(CreateFileW(Unparsed(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), Bytes);
 }
+
+bool DeleteUnparsed(const std::string& Path) { return DeleteFileW(Unparsed(Path).c_str()); }

@@ -18,3 +18,5 @@ std::string NestedFolders(const TempDir& Dir, std::size_t Length);
 bool WriteAll(HANDLE File, std::string_view Bytes);
 // A new file at the full path Path, taken as it is (no "." or ".." undone).
 bool WriteNewFile(const std::string& Path, std::string_view Bytes);
+// Deletes the file at the full path Path, taken as it is.
+bool DeleteUnparsed(const std::string& Path);

@@ -4,6 +4,7 @@
 #include "CountedOpens.h"
 #include "PluginFixture.h"
 #include "VersionResource.h"
+#include "WindowsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,39 @@ TEST_F(WindowsPluginTest, NamesThatOnlyLookLikeDevicesAreFiles) {
     // The raw prefix before a drive names a file as well.
     std::array<char, 65> Dest{};
     EXPECT_EQ(Hash("\\\\?\\" + Dir.Write("raw", "abc"), Dest), 64);
+}
+
+// Behind \\?\ or \??\ Windows parses nothing, device names included: these
+// are files in their folder. Without the prefix they stay devices, unopened.
+TEST_F(WindowsPluginTest, UnparsedDeviceNamesAreFilesInTheirFolder) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string Folder = Dir.Path.string();
+    for (const char* Name : {"nul", "COM1.txt", "AUX.tar.gz", "conin$"}) {
+        const std::string Path = Folder + "\\" + Name;
+        ASSERT_TRUE(WriteNewFile(Path, "abc")) << Name;
+        std::array<char, 65> Dest;
+        for (const char* Prefix : {"\\\\?\\", "\\??\\"}) EXPECT_EQ(Hash(Prefix + Path, Dest), 64) << Prefix << Path;
+        const OpenCounts Before = CountedOpens();
+        EXPECT_EQ(Hash(Path, Dest), 0) << Path;
+        EXPECT_TRUE(CountedOpens() == Before) << Path << " was opened";
+        // Only by its unparsed name can the file go: by its plain one the
+        // folder's removal would open the device.
+        EXPECT_TRUE(DeleteUnparsed(Path)) << Path;
+    }
+}
+
+// UNC\ and Volume{ after the raw prefixes are names of Windows's own, taken
+// in any case: such a path is opened as a file, not refused as a device.
+TEST_F(WindowsPluginTest, RawUncAndVolumePathsInAnyCaseAreOpened) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    for (const char* Path : {"\\\\?\\unc\\korvex-no-server\\share\\f", "\\??\\Unc\\korvex-no-server\\share\\f",
+                             "\\\\?\\UNC\\korvex-no-server\\share\\f",
+                             "\\\\?\\volume{00000000-0000-0000-0000-000000000000}\\f"}) {
+        const OpenCounts Before = CountedOpens();
+        std::array<char, 65> Dest;
+        EXPECT_EQ(Hash(Path, Dest), 0) << Path;
+        EXPECT_EQ(CountedOpens().Ansi, Before.Ansi + 1) << Path << " was refused unopened";
+    }
 }
 
 TEST_F(WindowsPluginTest, VersionResourceNamesTheRelease) {

@@ -30,18 +30,32 @@ printf abc > a
 printf 'This is message, length=32 bytes' > "a$cr"
 : > empty
 mkdir dir
+mkfifo fifo
 
 expect "layout" 0 "$abc  abc
 $m32  m32" '^$' -- "$host" abc m32
 expect "dash is a file name" 0 "$abc  -" '^$' -- "$host" -
+# Kept apart from coreutils on purpose: "-" in a list is the file of that
+# name, since the plug-in reads files by path only; and each list's first
+# line decides its own layout (one blank or two), where sha256sum decides
+# once for the whole run.
+printf '%s  -\n' "$abc" > dash.list
+expect "dash in a list is the file of that name" 0 "-: OK" '^$' -- "$host" -c dash.list
+printf '%s abc\n' "$abc" > one-blank.list
+printf '%s  abc\n%s abc\n' "$abc" "$abc" > two-blanks.list
+expect "each list decides its own layout" 0 "abc: OK
+abc: OK" 'two-blanks.list: 2: improperly formatted GOST checksum line' -- "$host" -c -w one-blank.list two-blanks.list
 expect "escaped names" 0 "\\$abc  back\\\\slash
 \\$abc  new\\nline
 \\$m32  a\\r" '^$' -- "$host" 'back\slash' $'new\nline' "a$cr"
-expect "unhashable files" 1 "$abc  abc" \
-  '^korvex-host: empty: cannot hash
-korvex-host: missing: cannot hash
-korvex-host: dir: cannot hash$' -- "$host" empty missing abc dir
-expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: cannot hash$' -- "$host" /proc/self/status
+expect "unhashable files, each with its reason" 1 "$abc  abc" \
+  '^korvex-host: empty: empty file, which the plug-in refuses by design
+korvex-host: missing: No such file or directory
+korvex-host: dir: Is a directory
+korvex-host: fifo: not a regular file
+korvex-host: abc/x: Not a directory$' -- "$host" empty missing abc dir fifo abc/x
+expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: empty file, which the plug-in refuses by design$' \
+  -- "$host" /proc/self/status
 
 names=()
 for i in $(seq 1 40); do head -c $((i * 997)) /dev/zero | tr '\0' "$(printf "\\$(printf %o $((65 + i % 26)))")" > "f$i"; names+=("f$i"); done
@@ -120,7 +134,7 @@ a: OK" '^$' -- "$host" -c coreutils.list
 expect "check mixed list" 1 "abc: OK
 m32: FAILED
 missing: FAILED open or read
-m32: FAILED" 'korvex-host: missing: cannot hash
+m32: FAILED" 'korvex-host: missing: No such file or directory
 korvex-host: WARNING: 1 line is improperly formatted
 korvex-host: WARNING: 1 listed file could not be read
 korvex-host: WARNING: 2 computed checksums did NOT match' -- "$host" --check mixed.list
@@ -133,9 +147,9 @@ expect "clustered short options" 0 "abc: OK" 'badformat.list: 2: improperly form
 expect "list from standard input" 0 "abc: OK" '^$' -- bash -c "echo '$abc  abc' | '$host' -c -"
 expect "no proper line" 1 "" 'no properly formatted checksum lines found' -- "$host" -c empty
 expect "unreadable list" 1 "" '^korvex-host: missing.list: No such file or directory$' -- "$host" -c missing.list
-expect "a folder as the list" 1 "" '^korvex-host: dir: read error: Is a directory$' -- "$host" -c dir
-expect "a closed standard input as the list" 1 "" '^korvex-host: standard input: read error: Bad file descriptor$' \
-  -- bash -c '"$0" -c - <&-' "$host"
+expect "a folder as the list" 1 "" '^korvex-host: dir: read error$' -- "$host" -c dir
+expect "a closed standard input as the list" 1 "" "^korvex-host: 'standard input': read error
+korvex-host: standard input: Bad file descriptor\$" -- bash -c '"$0" -c - <&-' "$host"
 
 # Each usage error: one line saying what is wrong, one saying where help is.
 try_help="Try 'korvex-host --help' for more information."

@@ -25,6 +25,7 @@ printf abc > $'new\nline'
 printf 'message digest' > "cr$cr"
 printf 'message digest' > ' lead'
 files=(abc md 'back\slash' $'new\nline' "cr$cr" ' lead')
+mkdir dir
 zeros=0000000000000000000000000000000000000000000000000000000000000000
 # sed script turning each file's SHA-256 digest into its GOST one.
 to_gost=
@@ -49,15 +50,24 @@ side_by_side() {
   if [[ $sha_status != "$gost_status" ]] || ! cmp -s <(sed "$to_gost; s/SHA256/GOST/g" sha.out) gost.out; then
     fail "$name: unlike sha256sum (status $gost_status, sha256sum $sha_status)"
     diff <(sed "$to_gost; s/SHA256/GOST/g" sha.out | cat -A) <(cat -A gost.out) | head -8
+  elif [[ ${messages:-} ]] && ! cmp -s <(sed "s/sha256sum/korvex-host/g; s/SHA256/GOST/g; s/sha\.list/gost.list/g" sha.err) gost.err; then
+    fail "$name: messages unlike sha256sum's"
+    diff <(sed "s/sha256sum/korvex-host/g; s/SHA256/GOST/g; s/sha\.list/gost.list/g" sha.err) gost.err | head -8
   else
     pass
   fi
 }
 
-while IFS='|' read -r name template args; do
-  read -ra argv <<<"$args"
-  side_by_side "$name" "$template" "${argv[@]}"
-done <<'CASES'
+# side_by_side_table: a table of NAME|LIST_TEMPLATE|ARGS on standard input.
+side_by_side_table() {
+  local name template args argv
+  while IFS='|' read -r name template args; do
+    read -ra argv <<<"$args"
+    side_by_side "$name" "$template" "${argv[@]}"
+  done
+}
+
+side_by_side_table <<'CASES'
 one blank after the digest|{abc} abc\n|-c LIST
 one tab after the digest|{abc}\tabc\n|-c LIST
 a tab, then the binary mark|{abc}\t*abc\n|-c LIST
@@ -83,13 +93,72 @@ strict|{abc}  abc\nbad\n|-c --strict LIST
 comments and a Windows line end|# {abc}  md\n{abc}  abc\r\n|-c LIST
 CASES
 
-for args in "abc md" "--tag abc md" "-z abc md" "--tag -z abc md"; do
+# Where standard error must say the same as well: the reasons for files that
+# cannot be read, quoted names, and the warnings.
+messages=1 side_by_side_table <<'CASES'
+only missing files are ignored|{abc}  abc\n{abc}  abc/x\n{abc}  abc/\n{abc}  dir\n{abc}  missing\n|-c --ignore-missing LIST
+ignored, quiet|{abc}  abc/x\n{abc}  missing\n|-c --ignore-missing --quiet LIST
+ignored, status|{abc}  abc/x\n{abc}  missing\n|-c --ignore-missing --status LIST
+nothing verified|{abc}  missing\n|-c --ignore-missing LIST
+nothing verified, quiet|{abc}  missing\n|-c --ignore-missing --quiet LIST
+nothing verified, status|{abc}  missing\n|-c --ignore-missing --status LIST
+reasons of unreadable files|{abc}  missing\n{abc}  dir\n{abc}  abc/x\n|-c LIST
+reasons with quoted names|{abc}  it's\n{abc}  a b\n{abc}  a:b\n\\{abc}  a\\nb\n|-c LIST
+reasons under --status|{abc}  missing\n{abc}  abc\n|-c --status LIST
+a NUL line is a line, under --strict|\0\n{abc}  abc\n|-c --strict LIST
+a NUL line is warned of|\0#x\n{abc}  abc\n|-c -w LIST
+a NUL ends a tagged name|{TAG} (abc\0zz) = {abc}\n|-c LIST
+an escaped name may hold no NUL|\\{abc}  abc\0b\n|-c LIST
+a CR before a NUL stays in the name|{abc}  abc\r\0\n|-c LIST
+a tagged line with an empty name|{TAG} () = {abc}\n|-c LIST
+improperly formatted lines warned of|bad\n{abc}  abc\n|-c -w LIST
+a folder as the list|{abc}  abc\n|-c dir
+CASES
+
+for args in "abc md" "--tag abc md" "-z abc md" "--tag -z abc md" "-b abc md" "-t abc md" "-bt abc" "-tb abc" \
+  "-b -z abc" "-b --tag abc" "--binary --text abc"; do
   read -ra argv <<<"$args"
   side_by_side "hash mode: $args" "" "${argv[@]}"
 done
 side_by_side "hash mode: escaped names" "" "${files[@]}"
 side_by_side "hash mode: --tag, escaped names" "" --tag "${files[@]}"
 side_by_side "hash mode: -z, names as they are" "" -z "${files[@]}"
+side_by_side "hash mode: -b, escaped names" "" -b "${files[@]}"
+messages=1 side_by_side "hash mode: the reasons" "" abc missing dir abc/x "it's" ''
+
+# With no list, -c reads standard input.
+if [[ $(sha256sum abc | sha256sum -c 2>&1; echo $?) == "$("$host" abc | "$host" -c 2>&1; echo $?)" ]]; then pass; else
+  fail "-c with no list does not read standard input as sha256sum's does"
+fi
+
+# A file that cannot be opened for reading: as nobody when root, whom file
+# modes do not stop.
+printf abc > locked
+chmod 000 locked
+as_user=() user_host=$host
+if [[ $(id -u) == 0 ]]; then
+  chmod 755 "$work"
+  mkdir bin
+  cp "$host" "$(dirname "$host")"/Korvex_GOST.* bin/
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups) user_host=$work/bin/$(basename "$host")
+fi
+if "${as_user[@]}" "$user_host" --info > /dev/null 2>&1; then
+  list "{abc}  locked\n{abc}  abc\n" > sha.list
+  sed "$to_gost" sha.list > gost.list
+  for args in "locked abc" "-c sha.list"; do
+    read -ra argv <<<"$args"
+    "${as_user[@]}" sha256sum "${argv[@]}" > sha.out 2> sha.err; sha_status=$?
+    "${as_user[@]}" "$user_host" "${argv[@]/sha.list/gost.list}" > gost.out 2> gost.err; gost_status=$?
+    if [[ $sha_status == "$gost_status" ]] && cmp -s <(sed "$to_gost" sha.out) gost.out &&
+      cmp -s <(sed "s/sha256sum/korvex-host/g" sha.err) gost.err; then
+      pass
+    else
+      fail "a file that cannot be opened, $args: unlike sha256sum"; cat sha.err gost.err
+    fi
+  done
+else
+  echo "skip: unreadable files ($(id -un) cannot run the host as an unprivileged user from $work)"
+fi
 
 # Usage errors: the same words, with the program's own name.
 while IFS='|' read -r name args; do
@@ -115,6 +184,9 @@ an unknown long option with a value|--frobnicate=1 abc
 an ambiguous option|--st abc
 a value for an option that takes none|--check=1 abc
 an unknown short option|-x abc
+--binary with --check|-c -b abc
+--text with --check|-c --text abc
+an ambiguous --t|--t abc
 CASES
 side_by_side "a list that does not open" "" -c missing.list
 

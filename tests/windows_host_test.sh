@@ -54,8 +54,8 @@ for args in "abc m32" "-c list" "--info"; do
     -- bash -c '"$@" >&-' _ "${windows[@]}" $args
 done
 expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$@" abc f* | head -1' _ "${windows[@]}"
-expect "a folder as the list" 1 "" '^korvex-host: dir: read error: Is a directory$' -- "${windows[@]}" -c dir
-expect "a closed standard input as the list" 1 "" '^korvex-host: standard input: read error' \
+expect "a folder as the list" 1 "" '^korvex-host: dir: read error$' -- "${windows[@]}" -c dir
+expect "a closed standard input as the list" 1 "" "^korvex-host: 'standard input': read error" \
   -- bash -c '"$@" <&-' _ "${windows[@]}" -c -
 expect "a list that does not open gives the reason" 1 "" '^korvex-host: missing.list: No such file or directory$' \
   -- "${windows[@]}" -c missing.list

@@ -1,0 +1,18 @@
+#pragma once
+
+// Why a file could not be hashed, found by the host itself: the plug-in
+// tells only that it could not. One unit per system.
+
+#include <string>
+
+struct FileProblem {
+    int Error = 0;      // the errno of the failed stat or open, or 0
+    std::string Reason; // as messages give it
+};
+
+// The plug-in refuses empty files by design: it never gives the digest of
+// the empty message for a file, which may be one it could not read.
+inline constexpr const char* EmptyFileReason = "empty file, which the plug-in refuses by design";
+
+// Looks again at the file that GetHash refused. No FIFO or device is opened.
+FileProblem WhyNotHashed(const std::string& Name);
