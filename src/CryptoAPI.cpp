@@ -24,13 +24,11 @@ ReadBuffer TakeReadBuffer() {
     return {Block, Block ? reinterpret_cast<std::uint8_t*>(Aligned) : nullptr};
 }
 
-// Feeds the range from an open file; the caller closes it.
-bool FeedRange(HashSession& Session, FileHandle File, std::uint64_t Start, std::uint64_t End) {
-    // A handle just opened reads from the start already.
-    if (Start != 0 && !FileSeek(File, Start)) return false;
+// Feeds the first Total bytes of a file just opened, which reads from its
+// start; the caller closes it.
+bool FeedFile(HashSession& Session, FileHandle File, std::uint64_t Total) {
     const ReadBuffer Buffer = TakeReadBuffer();
     if (!Buffer.Block) return false;
-    const std::uint64_t Total = End - Start;
     std::uint64_t Done = 0;
     bool Complete = false;
     for (;;) {
@@ -46,6 +44,32 @@ bool FeedRange(HashSession& Session, FileHandle File, std::uint64_t Start, std::
         Done += std::uint64_t(Count);
     }
     std::free(Buffer.Block);
+    return Complete;
+}
+
+// The file's size, or -1 when it cannot be opened or measured; Identity
+// receives which file was measured.
+std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity) {
+    const FileHandle File = FileOpen(Path, Identity);
+    if (File == NoFile) return -1;
+    FileClose(File);
+    return Identity.Size > std::uint64_t(INT64_MAX) ? -1 : std::int64_t(Identity.Size);
+}
+
+// Feeds the file's first Size bytes into the open session; true only when
+// all went in, from the file that Identity names. An empty file fails.
+bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Size) {
+    // A size of 0 says nothing of what a read brings: files under /proc
+    // report 0 and have content, and an empty file may have grown since.
+    if (Size == 0) return false;
+    FileIdentity Opened;
+    const FileHandle File = FileOpen(Path, Opened);
+    if (File == NoFile) return false;
+    // A file renamed over the path since its size was taken, or rewritten in
+    // place, is another file: a prefix of it would be the digest of no
+    // version of either.
+    const bool Complete = Opened == Identity && FeedFile(Session, File, Size);
+    FileClose(File);
     return Complete;
 }
 
@@ -80,29 +104,6 @@ std::int32_t HashFinish(HashSession* Session, DigestText& Text) {
     return HashOk;
 }
 
-std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity) {
-    const FileHandle File = FileOpen(Path, Identity);
-    if (File == NoFile) return -1;
-    FileClose(File);
-    return Identity.Size > std::uint64_t(INT64_MAX) ? -1 : std::int64_t(Identity.Size);
-}
-
-bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Start,
-                   std::uint64_t End) {
-    // A size of 0 says nothing of what a read brings: files under /proc
-    // report 0 and have content, and an empty file may have grown since.
-    if (End <= Start) return false;
-    FileIdentity Opened;
-    const FileHandle File = FileOpen(Path, Opened);
-    if (File == NoFile) return false;
-    // A file renamed over the path since its size was taken, or rewritten in
-    // place, is another file: a prefix of it would be the digest of no
-    // version of either.
-    const bool Complete = Opened == Identity && FeedRange(Session, File, Start, End);
-    FileClose(File);
-    return Complete;
-}
-
 std::int32_t HashFile(std::int32_t Alg, const char* Path, DigestText& Text) {
     HashSession Session{};
     FileIdentity Identity;
@@ -110,7 +111,7 @@ std::int32_t HashFile(std::int32_t Alg, const char* Path, DigestText& Text) {
     if (Size < 0) return HashOpenFailed;
     const std::int32_t Code = HashStart(&Session, Alg);
     if (Code != HashOk) return Code;
-    if (!HashFileRange(Session, Path, Identity, 0, std::uint64_t(Size))) {
+    if (!HashFileRange(Session, Path, Identity, std::uint64_t(Size))) {
         HashRelease(Session);
         return HashReadFailed;
     }

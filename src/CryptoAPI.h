@@ -30,14 +30,6 @@ std::int32_t HashFinish(HashSession* Session, DigestText& Text);
 // tenth of its speed. The buffer is taken from the heap once per file.
 inline constexpr std::uint32_t ReadChunkSize = 64 * 1024;
 
-// The file's size, or -1 when it cannot be opened or measured; Identity
-// receives which file was measured.
-std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity);
-// Feeds bytes Start (inclusive) to End (exclusive) of the file into the open
-// session; true only when the whole range went in, from the file that
-// Identity names. An empty range fails.
-bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Start,
-                   std::uint64_t End);
 // Text receives the digest of the file's first Size bytes, Size taken at the
 // start, and is left alone on failure.
 std::int32_t HashFile(std::int32_t Alg, const char* Path, DigestText& Text);

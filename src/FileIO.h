@@ -27,7 +27,6 @@ struct FileIdentity {
 // disturb whoever is on its other end. Identity receives the opened file's,
 // its size included, from the one query that the open makes of the handle.
 FileHandle FileOpen(const char* Path, FileIdentity& Identity);
-bool FileSeek(FileHandle File, std::uint64_t Offset);
 // The count of bytes delivered, 0 at the end of the file, -1 on failure.
 std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len);
 void FileClose(FileHandle File);

@@ -23,11 +23,6 @@ FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     return Fd;
 }
 
-bool FileSeek(FileHandle File, std::uint64_t Offset) {
-    if (Offset > std::uint64_t(INT64_MAX)) return false;
-    return lseek(int(File), off_t(Offset), SEEK_SET) == off_t(Offset);
-}
-
 std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len) {
     for (;;) {
         const ssize_t Count = read(int(File), Buffer, Len);

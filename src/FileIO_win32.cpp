@@ -180,13 +180,6 @@ FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     return reinterpret_cast<FileHandle>(File);
 }
 
-bool FileSeek(FileHandle File, std::uint64_t Offset) {
-    if (Offset > std::uint64_t(INT64_MAX)) return false;
-    LARGE_INTEGER Distance;
-    Distance.QuadPart = LONGLONG(Offset);
-    return SetFilePointerEx(AsHandle(File), Distance, nullptr, FILE_BEGIN) != 0;
-}
-
 std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len) {
     DWORD Count = 0;
     if (!ReadFile(AsHandle(File), Buffer, Len, &Count, nullptr)) return -1;

@@ -39,8 +39,6 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
         {"a read fails part-way", {.AtSizeQuery = Data, .AtRead = Data, .FailReadAfter = ReadChunkSize},
          HashReadFailed, ""},
         {"a read fails at once", {.AtSizeQuery = Data, .AtRead = Data, .FailReadAfter = 0}, HashReadFailed, ""},
-        // A whole file is read from where a new handle starts.
-        {"positioning would fail", {.AtSizeQuery = Data, .AtRead = Data, .SeekFails = true}, HashOk, Data},
     };
     for (const auto& C : Cases) {
         ClearScript();
@@ -56,15 +54,15 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
 }
 
 // What a file costs in the file layer's calls: an open to measure it, one
-// to read it, no seek, and no read more than its size needs.
+// to read it, and no read more than its size needs.
 TEST(HashFileRaces, AFileCostsTwoOpensAndItsReads) {
     const struct {
         std::size_t Size;
         ScriptedCalls Calls;
     } Cases[] = {
-        {100, {.Opens = 2, .Seeks = 0, .Reads = 1, .Closes = 2}},
-        {ReadChunkSize, {.Opens = 2, .Seeks = 0, .Reads = 1, .Closes = 2}},
-        {2 * ReadChunkSize + 1, {.Opens = 2, .Seeks = 0, .Reads = 3, .Closes = 2}},
+        {100, {.Opens = 2, .Reads = 1, .Closes = 2}},
+        {ReadChunkSize, {.Opens = 2, .Reads = 1, .Closes = 2}},
+        {2 * ReadChunkSize + 1, {.Opens = 2, .Reads = 3, .Closes = 2}},
     };
     for (const auto& C : Cases) {
         ClearScript();
@@ -73,25 +71,6 @@ TEST(HashFileRaces, AFileCostsTwoOpensAndItsReads) {
         DigestText Text;
         ASSERT_EQ(HashFile(AlgGost, "file", Text), HashOk) << C.Size;
         EXPECT_EQ(ScriptedCallCounts(), C.Calls) << C.Size << " bytes";
-    }
-}
-
-TEST(HashFileRaces, ARangeFromAnOffsetIsPositionedFirst) {
-    const std::string Data = std::string(5000, 'y') + std::string(6000, 'z');
-    for (const bool SeekFails : {false, true}) {
-        ClearScript();
-        ScriptFile("file", {.AtSizeQuery = Data, .AtRead = Data, .SeekFails = SeekFails});
-        FileIdentity Identity;
-        ASSERT_EQ(QueryFileSize("file", Identity), std::int64_t(Data.size()));
-        HashSession Session{};
-        ASSERT_EQ(HashStart(&Session, AlgGost), HashOk);
-        EXPECT_EQ(HashFileRange(Session, "file", Identity, 4000, 9000), !SeekFails);
-        DigestText Text;
-        ASSERT_EQ(HashFinish(&Session, Text), HashOk);
-        if (!SeekFails) {
-            EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(Data.substr(4000, 5000)));
-        }
-        EXPECT_EQ(ScriptedCallCounts().Seeks, 1);
     }
 }
 

@@ -79,15 +79,6 @@ FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     return W.Next++;
 }
 
-bool FileSeek(FileHandle File, std::uint64_t Offset) {
-    std::lock_guard Guard(TheWorld().Lock);
-    ++TheWorld().Calls.Seeks;
-    OpenFile& F = TheWorld().Handles.at(File);
-    if (F.Script->SeekFails) return false;
-    F.Position = Offset;
-    return true;
-}
-
 std::int64_t FileRead(FileHandle File, void* Buffer, std::uint32_t Len) {
     std::lock_guard Guard(TheWorld().Lock);
     ++TheWorld().Calls.Reads;

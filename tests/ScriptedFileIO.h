@@ -14,7 +14,6 @@ struct ScriptedFile {
     std::int64_t FailReadAfter = -1;          // a read fails once this many bytes were delivered
     std::uint32_t MostPerRead = 0xFFFFFFFF;   // reads deliver at most this many bytes
     bool QueryFails = false;                  // an open's query of its handle fails
-    bool SeekFails = false;
     bool Replaced = false;                    // later opens see another file than the first
     bool Rewritten = false;                   // later opens see the same file, written to since
 };
@@ -25,7 +24,7 @@ int OpenScriptedHandles();
 
 // The file layer's calls since the script was last cleared.
 struct ScriptedCalls {
-    int Opens = 0, Seeks = 0, Reads = 0, Closes = 0;
+    int Opens = 0, Reads = 0, Closes = 0;
     bool operator==(const ScriptedCalls&) const = default;
 };
 ScriptedCalls ScriptedCallCounts();

@@ -20,7 +20,6 @@ KERNEL32.dll: GetFullPathNameA
 KERNEL32.dll: GetFullPathNameW
 KERNEL32.dll: MultiByteToWideChar
 KERNEL32.dll: ReadFile
-KERNEL32.dll: SetFilePointerEx
 msvcrt.dll: free
 msvcrt.dll: malloc
 msvcrt.dll: memset
