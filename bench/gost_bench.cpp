@@ -2,7 +2,8 @@
 // one run, with the contenders alternating so that drift in the machine's
 // load hits all alike. It prints figures and judges nothing.
 
-#include "GostSteps.h"
+#include "GostBlocks.h"
+#include "GostPaths.h"
 #include "PluginLoader.h"
 
 #include <nettle/gosthash94.h>

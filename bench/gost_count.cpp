@@ -3,7 +3,8 @@
 // does not drift with the load of the machine; in other builds (the Windows
 // one under Wine) it times the path. Usage: gost-count PATH MIB
 
-#include "GostSteps.h"
+#include "GostBlocks.h"
+#include "GostPaths.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,8 @@
 // positions (mod the message length + 1), then the message.
 
 #include "CryptoUtils.h"
-#include "GostSteps.h"
+#include "GostBlocks.h"
+#include "GostPaths.h"
 
 #include <nettle/gosthash94.h>
 

@@ -1,76 +1,16 @@
+// The context: the message cut into blocks for a path's runs, the length
+// and the closing steps, and the digest text.
+
 #include "Gost.h"
 
 #include "CryptoUtils.h"
-#include "GostSteps.h"
+#include "GostBlocks.h"
+#include "GostPaths.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
-
-constexpr Word256 C3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF,
-                        0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
-
-// A: shift down by 64 bits; the new top 64 bits are the xor of the two lowest.
-Word256 ShiftA(const Word256& W) {
-    return {W[2], W[3], W[4], W[5], W[6], W[7], W[0] ^ W[2], W[1] ^ W[3]};
-}
-
-Word256 Xor(const Word256& A, const Word256& B) {
-    Word256 R;
-    for (int i = 0; i < 8; ++i) R[i] = A[i] ^ B[i];
-    return R;
-}
-
-// P: byte i of key word k is byte 8i + k of the value.
-void TransposeP(const Word256& W, std::uint32_t Key[8]) {
-    for (int k = 0; k < 8; ++k) {
-        const int Word = k / 4, Shift = 8 * (k % 4);
-        Key[k] = (W[Word] >> Shift & 0xFF) | (W[Word + 2] >> Shift & 0xFF) << 8 |
-                 (W[Word + 4] >> Shift & 0xFF) << 16 | (W[Word + 6] >> Shift & 0xFF) << 24;
-    }
-}
-
-// The value as sixteen 16-bit words, each in a 32-bit lane.
-using HalfWords = std::array<std::uint32_t, 16>;
-
-HalfWords Split(const Word256& W) {
-    HalfWords Halves;
-    for (int i = 0; i < 8; ++i) {
-        Halves[2 * i] = W[i] & 0xFFFF;
-        Halves[2 * i + 1] = W[i] >> 16;
-    }
-    return Halves;
-}
-
-Word256 Join(const HalfWords& Halves) {
-    Word256 W;
-    for (int i = 0; i < 8; ++i) W[i] = Halves[2 * i] | Halves[2 * i + 1] << 16;
-    return W;
-}
-
-template <std::uint16_t Mask, std::size_t... J>
-std::uint32_t XorOfSelected(const HalfWords& In, std::index_sequence<J...>) {
-    return (((Mask >> J & 1) ? In[J] : 0u) ^ ...);
-}
-
-// A fixed xor network: each output word is the xor of its map's input words.
-template <PsiMap Map, std::size_t... I>
-HalfWords ApplyPsi(const HalfWords& In, std::index_sequence<I...>) {
-    return {XorOfSelected<Map[I]>(In, std::make_index_sequence<16>{})...};
-}
-
-template <int N>
-HalfWords Psi(const HalfWords& In) {
-    return ApplyPsi<PsiPower(N)>(In, std::make_index_sequence<16>{});
-}
-
-HalfWords Xor(const HalfWords& A, const HalfWords& B) {
-    HalfWords R;
-    for (int i = 0; i < 16; ++i) R[i] = A[i] ^ B[i];
-    return R;
-}
 
 // The value's bytes, little-endian, word 0 first.
 void StoreBlock(const Word256& W, std::uint8_t Bytes[32]) {
@@ -84,52 +24,11 @@ void AddBlockBits(Word256& Length, std::size_t Count) {
         AddBits(Length, std::uint32_t(256 * std::min(Count, MostAtOnce)));
 }
 
-constexpr std::array<RoundTable, 4> MakeRoundTables() {
-    return {FoldedTable<256>(0), FoldedTable<256>(2), FoldedTable<256>(4), FoldedTable<256>(6)};
-}
-
 } // namespace
 
-constinit const std::array<RoundTable, 4> RoundTables = MakeRoundTables();
-
-void GostEncrypt(std::uint32_t& N2, std::uint32_t& N1, const std::uint32_t Key[8]) {
-    const std::uint32_t K0 = Key[0], K1 = Key[1], K2 = Key[2], K3 = Key[3];
-    const std::uint32_t K4 = Key[4], K5 = Key[5], K6 = Key[6], K7 = Key[7];
-    std::uint32_t A = N2, B = N1;
-    GostRoundPair(A, B, K0, K1); GostRoundPair(A, B, K2, K3); GostRoundPair(A, B, K4, K5); GostRoundPair(A, B, K6, K7);
-    GostRoundPair(A, B, K0, K1); GostRoundPair(A, B, K2, K3); GostRoundPair(A, B, K4, K5); GostRoundPair(A, B, K6, K7);
-    GostRoundPair(A, B, K0, K1); GostRoundPair(A, B, K2, K3); GostRoundPair(A, B, K4, K5); GostRoundPair(A, B, K6, K7);
-    GostRoundPair(A, B, K7, K6); GostRoundPair(A, B, K5, K4); GostRoundPair(A, B, K3, K2); GostRoundPair(A, B, K1, K0);
-    N2 = B;
-    N1 = A;
-}
-
-void GenerateKeys(const Word256& H, const Word256& M, StepKeys& Keys) {
-    Word256 U = H, V = M;
-    for (int j = 0; j < 4; ++j) {
-        TransposeP(Xor(U, V), Keys.Words[j]);
-        if (j == 3) break;
-        U = ShiftA(U);
-        if (j == 1) U = Xor(U, C3);
-        V = ShiftA(ShiftA(V));
-    }
-}
-
-Word256 MixPsi(const Word256& H, const Word256& M, const Word256& S) {
-    return Join(Psi<61>(Xor(Split(H), Psi<1>(Xor(Split(M), Psi<12>(Split(S)))))));
-}
-
-// The reference path: one quarter of H after another, each with GostEncrypt.
-void GostCompress(Word256& H, const Word256& M) {
-    StepKeys Keys;
-    GenerateKeys(H, M, Keys);
-    Word256 S = H;
-    for (int j = 0; j < 4; ++j) GostEncrypt(S[2 * j + 1], S[2 * j], Keys.Words[j]);
-    H = MixPsi(H, M, S);
-}
-
-void GostRunReference(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
-    RunBlocks(H, Sum, Blocks, Count, GostCompress);
+void GostReset(GostContext& Ctx) {
+    std::memset(&Ctx, 0, sizeof Ctx);
+    Ctx.Run = FastestRun();
 }
 
 void AddBits(Word256& Length, std::uint32_t Bits) {

@@ -1,13 +1,33 @@
-// The list of the engine's code paths and the choice among them: the only
-// unit that knows every path.
+// The dispatcher: the list of the engine's code paths, and the choice among
+// them from the CPU's features, read once per process. The only unit that
+// knows every path.
 
-#include "GostSteps.h"
+#include "GostPaths.h"
 
 #include <atomic>
 #include <iterator>
-#include <cstring>
+#if defined(GOST_HAVE_X86_PATHS)
+#include <cpuid.h>
+#endif
 
 namespace {
+
+#if defined(GOST_HAVE_X86_PATHS)
+unsigned ReadCpuFeatures() {
+    unsigned Features = 0, Eax, Ebx, Ecx, Edx;
+    if (!__get_cpuid(1, &Eax, &Ebx, &Ecx, &Edx)) return Features;
+    if (Edx & bit_SSE2) Features |= CpuSse2;
+    if (Ecx & bit_SSSE3) Features |= CpuSsse3;
+    // AVX needs the system to save the vector registers too.
+    if ((Ecx & bit_AVX) && (Ecx & bit_OSXSAVE)) {
+        unsigned Low, High;
+        asm("xgetbv" : "=a"(Low), "=d"(High) : "c"(0));
+        if ((Low & 6) == 6) Features |= CpuAvx;
+    }
+    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx) && (Ebx & bit_BMI)) Features |= CpuBmi1;
+    return Features;
+}
+#endif
 
 // The path chosen for this process: the engine's one mutable value. Asking
 // the CPU traps to the hypervisor in a virtual machine, which would cost
@@ -62,7 +82,3 @@ GostRunFunction FastestRun() {
     return Run;
 }
 
-void GostReset(GostContext& Ctx) {
-    std::memset(&Ctx, 0, sizeof Ctx);
-    Ctx.Run = FastestRun();
-}

@@ -4,7 +4,7 @@
 // in SSE2, with masks that the compiler makes from the power's map.
 
 #include "GostHalves.h"
-#include "GostSteps.h"
+#include "GostPsi.h"
 
 // The masks of a psi power's matrix, by input dword: pshufd of dword j puts
 // words 2j and 2j+1 into alternate lanes ("straight"), and of the
@@ -70,9 +70,6 @@ template <int N> __attribute__((target("sse2"), always_inline)) inline Halves Ps
 }
 
 struct MaskedProducts {
-    // Two products after the rounds, psi^13 and psi^61, measure faster than
-    // psi^61 beside them and psi^74 after.
-    static constexpr bool BesideRounds = false;
     template <int N> __attribute__((target("sse2"), always_inline)) static Halves Power(const Halves& In) {
         return PsiPowerSse2<N>(In);
     }

@@ -8,7 +8,7 @@
 // no tables.
 
 #include "GostHalves.h"
-#include "GostSteps.h"
+#include "GostPsi.h"
 
 #include <tmmintrin.h>
 
@@ -65,11 +65,6 @@ __attribute__((target("ssse3"))) inline Halves WindowSum(const __m128i (&Chunks)
 }
 
 struct SequenceWindows {
-    // psi^61 of what is known before the rounds is done beside them; after
-    // them only psi^74(S), whose windows lie a chunk either side of S,
-    // rather than psi^61 after psi^13, four chunks deep.
-    static constexpr bool BesideRounds = true;
-
     template <int N> __attribute__((target("ssse3"))) static Halves Power(const Halves& In) {
         static_assert(N == 1 || N == 13 || N == 61 || N == 74, "the mixing takes psi, psi^13, psi^61 and psi^74");
         if constexpr (N == 1) {

@@ -2,7 +2,8 @@
 
 // Runs a test once for each code path of the step function that this CPU has.
 
-#include "GostSteps.h"
+#include "GostBlocks.h"
+#include "GostPaths.h"
 
 #include <gtest/gtest.h>
 

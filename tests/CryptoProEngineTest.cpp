@@ -3,6 +3,7 @@
 // path, and nettle's gosthash94cp over every length.
 
 #include "CompressPathTest.h"
+#include "GostCipher.h"
 #include "NettleOracle.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
-#include "GostSteps.h"
+#include "GostBoxes.h"
+#include "GostCipher.h"
+#include "GostPaths.h"
 
 #include <gtest/gtest.h>
 

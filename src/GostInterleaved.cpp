@@ -1,6 +1,12 @@
-// The portable fast path.
+// The interleaved path, portable C++: the four quarter encryptions of a step
+// in flight at once, with three wide round tables.
 
-#include "GostFast.h"
+#include "GostInterleaved.h"
+
+#include "GostBlocks.h"
+#include "GostBoxes.h"
+#include "GostPaths.h"
+#include "GostPsi.h"
 
 namespace {
 

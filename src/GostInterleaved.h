@@ -5,7 +5,9 @@
 // exist, so they run side by side, and each round looks up three wider
 // tables instead of four byte tables.
 
-#include "GostSteps.h"
+#include "GostCipher.h"
+
+#include <array>
 
 #include <cstdint>
 
