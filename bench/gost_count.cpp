@@ -2,6 +2,7 @@
 // the speed. Under callgrind it counts the path's instructions, a figure that
 // does not drift with the load of the machine; in other builds (the Windows
 // one under Wine) it times the path. Usage: gost-count PATH MIB
+// gost-count --list names the paths that this CPU runs, one a line.
 
 #include "GostBlocks.h"
 #include "GostPaths.h"
@@ -13,11 +14,15 @@
 #include <vector>
 
 int main(int Argc, char** Argv) {
+    const CompressPaths Available = AvailableCompressPaths();
+    if (Argc == 2 && std::strcmp(Argv[1], "--list") == 0) {
+        for (std::size_t i = 0; i < Available.Count; ++i) std::printf("%s\n", Available.Paths[i].Name);
+        return 0;
+    }
     if (Argc != 3) {
-        std::fprintf(stderr, "usage: gost-count PATH MIB\n");
+        std::fprintf(stderr, "usage: gost-count PATH MIB | gost-count --list\n");
         return 2;
     }
-    const CompressPaths Available = AvailableCompressPaths();
     const CompressPath* Chosen = nullptr;
     for (std::size_t i = 0; i < Available.Count; ++i)
         if (std::strcmp(Available.Paths[i].Name, Argv[1]) == 0) Chosen = &Available.Paths[i];
