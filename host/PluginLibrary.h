@@ -9,3 +9,6 @@
 void* OpenLibrary(const std::string& Path, std::string& Error);
 void* FindSymbol(void* Library, const char* Name);
 void CloseLibrary(void* Library);
+// The plug-in that sits beside this executable, or "" when the executable's
+// own path cannot be had.
+std::string DefaultPluginPath();

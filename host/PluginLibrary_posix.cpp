@@ -1,5 +1,4 @@
 #include "PluginLibrary.h"
-#include "PluginLoader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -4,6 +4,7 @@
 // points by name.
 
 #include "Korvex_GOST.h"
+#include "PluginLibrary.h"
 
 #include <string>
 
@@ -13,9 +14,6 @@ struct Plugin {
     KorvexGetHashFunction GetHash = nullptr;
 };
 
-// The plug-in that sits beside this executable, or "" when the executable's
-// own path cannot be had.
-std::string DefaultPluginPath();
 // On failure Error holds the loader's reason.
 bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error);
 void UnloadPlugin(Plugin& Loaded);
