@@ -3,6 +3,7 @@
 // refusing a FIFO leaves its writer waiting.
 
 #include "NettleOracle.h"
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@
 #include <thread>
 
 namespace {
-
-const char EmptyMessageDigest[] = "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d";
 
 class ChangingFiles : public PluginFixture {
 protected:
@@ -53,7 +52,7 @@ TEST_F(ChangingFiles, AnEmptyFileThatGrowsIsNeverTheEmptyMessage) {
         std::fputs("abc", File);
         std::fclose(File);
     });
-    EXPECT_EQ(Seen.count(EmptyMessageDigest), 0u);
+    EXPECT_EQ(Seen.count(EmptyDigest), 0u);
     for (const std::string& Digest : Seen) EXPECT_TRUE(Digest == "" || Digest == NettleDigest("abc")) << Digest;
 }
 

@@ -4,6 +4,7 @@
 
 #include "CompressPathTest.h"
 #include "GostCipher.h"
+#include "KnownDigests.h"
 #include "NettleOracle.h"
 
 #include <gtest/gtest.h>
@@ -51,15 +52,8 @@ class CryptoProHash : public CompressPathTest {};
 INSTANTIATE_FOR_EVERY_PATH(CryptoProHash);
 
 TEST_P(CryptoProHash, PublishedDigests) {
-    const std::pair<std::string, std::string_view> Vectors[] = {
-        {"", "981e5f3ca30c841487830f84fb433e13ac1101569b9c13584ac483234cd656c0"},
-        {"abc", "b285056dbf18d7392d7677369524dd14747459ed8143997e163b2986f92fd42c"},
-        {"message digest", "bc6041dd2aa401ebfa6e9886734174febdb4729aa972d60f549ac39b29721ba0"},
-        {"The quick brown fox jumps over the lazy dog",
-         "9004294a361a508c586fe53d1f1b02746765e71b765472786e4770d565830a76"},
-        {std::string(1000000, 'a'), "8693287aa62f9478f7cb312ec0866b6c4e4a0f11160441e8f4ffcd2715dd554f"},
-    };
-    for (const auto& [Message, Expected] : Vectors)
+    EXPECT_EQ(Digest(""), CryptoProEmptyDigest);
+    for (const auto& [Message, Expected] : CryptoProDigests)
         EXPECT_EQ(Digest(Message), Expected) << Message.size() << " bytes";
 }
 

@@ -1,6 +1,7 @@
 // The CryptoPro parameter set's plug-in, loaded by path as the host loads
 // it: its name, its digests of files, and on Windows its version resource.
 
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "TestBytes.h"
 #if defined(_WIN32)
@@ -29,13 +30,8 @@ TEST_F(CryptoProPlugin, DigestsFilesOfEverySizeAroundTheBoundaries) {
 }
 
 TEST_F(CryptoProPlugin, PublishedDigestsOfFiles) {
-    const std::pair<const char*, const char*> Vectors[] = {
-        {"abc", "b285056dbf18d7392d7677369524dd14747459ed8143997e163b2986f92fd42c"},
-        {"message digest", "bc6041dd2aa401ebfa6e9886734174febdb4729aa972d60f549ac39b29721ba0"},
-        {"The quick brown fox jumps over the lazy dog",
-         "9004294a361a508c586fe53d1f1b02746765e71b765472786e4770d565830a76"},
-    };
-    for (const auto& [Message, Expected] : Vectors) EXPECT_EQ(Hash(Dir.Write("f", Message)), Expected) << Message;
+    for (const auto& [Message, Expected] : CryptoProDigests)
+        EXPECT_EQ(Hash(Dir.Write("f", Message)), Expected) << Message.substr(0, 60);
     EXPECT_EQ(Hash(Dir.Write("empty", "")), "") << "an empty file is refused, as by the test set's plug-in";
 }
 

@@ -2,6 +2,7 @@
 // path and the known digests.
 
 #include "CompressPathTest.h"
+#include "KnownDigests.h"
 #include "TestBytes.h"
 #if defined(GOST_HAVE_X86_PATHS)
 #include "GostPsiProducts.h"
@@ -104,17 +105,7 @@ TEST_P(GostPaths, RunsOfBlocksAgreeWithTheReferenceAtAnyAlignment) {
 }
 
 TEST_P(GostPaths, KnownDigestsOfTestParameterSet) {
-    const std::pair<std::string, std::string_view> Vectors[] = {
-        {"", "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d"},
-        {"This is message, length=32 bytes", "b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa"},
-        {"Suppose the original message has length = 50 bytes",
-         "471aba57a60a770d3a76130635c1fbea4ef14de51f78b4ae57dd893b62f55208"},
-        {"abc", "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d"},
-        // Sums that carry through many words: a carry dropped in a run shows.
-        {std::string(128, 'U'), "53a3a3ed25180cef0c1d85a074273e551c25660a87062a52d926a9e8fe5733a4"},
-        {std::string(1000000, 'a'), "5c00ccc2734cdd3332d3d4749576e3c1a7dbaf0e7ea74e9fa602413c90a129fa"},
-    };
-    for (const auto& [Message, Expected] : Vectors)
+    for (const auto& [Message, Expected] : TestSetDigests)
         EXPECT_EQ(Digest(Message), Expected) << '"' << Message.substr(0, 60) << '"';
     for (const auto& Vector : FileVectors)
         EXPECT_EQ(Digest(AsText(FileVectorBytes(Vector))), Vector.Digest) << Vector.Size << " bytes";

@@ -2,6 +2,7 @@
 // at once, leaves Dest alone and leaves no descriptor open, while symlinks to
 // files and names that are not UTF-8 still hash what they name.
 
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "PosixFiles.h"
 
@@ -15,8 +16,6 @@
 #include <filesystem>
 
 namespace {
-
-const char AbcDigest[] = "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d";
 
 class HostilePaths : public PluginFixture {
 protected:

@@ -1,6 +1,7 @@
 // The built plug-in, loaded by path and called through the looked-up entry
 // points, exactly as the host does.
 
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "TestBytes.h"
 
@@ -55,7 +56,7 @@ TEST_F(PluginTest, DigestsFilesOfEverySizeAroundTheBoundaries) {
 
 TEST_F(PluginTest, GetHashCopiesTheDigestWithinMaxLen) {
     const std::string File = Dir.Write("f", "abc");
-    const std::string Digest = "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d";
+    const std::string Digest = AbcDigest;
     const struct {
         std::int32_t MaxLen;
         std::int32_t Returned;

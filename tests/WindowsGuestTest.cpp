@@ -2,6 +2,7 @@
 // called from short-lived threads with small stacks and on every stack
 // alignment a caller may give, and with long and non-ASCII paths.
 
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "WindowsFiles.h"
 
@@ -60,7 +61,6 @@ extern "C" std::int32_t __stdcall ReportStackOffset(std::uint32_t Ignored);
 
 namespace {
 
-const char AbcDigest[] = "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d";
 
 std::size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS Counters{};

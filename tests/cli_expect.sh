@@ -2,6 +2,9 @@
 # and judged. Carriage returns are dropped from what a program prints, since
 # the Windows build ends its lines with them and names never hold a raw one.
 
+# known NAME: a published digest, from known_digests.txt.
+known() { awk -v name="$1" '$1 == name { print $2 }' "$(dirname "${BASH_SOURCE[0]}")/known_digests.txt"; }
+
 failures=0
 passes=0
 pass() { passes=$((passes + 1)); }

@@ -17,8 +17,8 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 
-abc=f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d
-m32=b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa
+abc=$(known abc)
+m32=$(known message32)
 zeros=0000000000000000000000000000000000000000000000000000000000000000
 cr=$'\r'
 printf abc > abc
@@ -191,7 +191,7 @@ GOST 64" '^$' -- "$host" --info
 cryptopro=$(dirname "$host")/Korvex_GOST_CryptoPro.so
 expect "info on the CryptoPro plug-in" 0 "$cryptopro
 GOST-CryptoPro 64" '^$' -- "$host" --plugin "$cryptopro" --info
-expect "the CryptoPro plug-in" 0 "b285056dbf18d7392d7677369524dd14747459ed8143997e163b2986f92fd42c  abc" '^$' \
+expect "the CryptoPro plug-in" 0 "$(known abc-cryptopro)  abc" '^$' \
   -- "$host" --plugin "$cryptopro" abc
 expect "missing plug-in" 2 "" 'cannot load plug-in nowhere.so: .*nowhere.so' -- "$host" --plugin nowhere.so abc
 expect "broken plug-in" 2 "" 'cannot load plug-in abc: ' -- "$host" --plugin abc abc

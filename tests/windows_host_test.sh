@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 windows=(wine "$exe")
 
-abc=f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d
+abc=$(known abc)
 printf abc > abc
 printf 'This is message, length=32 bytes' > m32
 head -c 4097 /dev/urandom > random
