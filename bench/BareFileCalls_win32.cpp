@@ -10,7 +10,8 @@ HANDLE OpenChecked(const char* Path) {
     if (GetFullPathNameA(Path, MAX_PATH, Full, nullptr) == 0) return INVALID_HANDLE_VALUE;
     const HANDLE File = CreateFileA(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     BY_HANDLE_FILE_INFORMATION Info;
-    if (File != INVALID_HANDLE_VALUE && (GetFileType(File) != FILE_TYPE_DISK || !GetFileInformationByHandle(File, &Info))) {
+    if (File != INVALID_HANDLE_VALUE &&
+        (GetFileType(File) != FILE_TYPE_DISK || !GetFileInformationByHandle(File, &Info))) {
         CloseHandle(File);
         return INVALID_HANDLE_VALUE;
     }

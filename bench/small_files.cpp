@@ -60,12 +60,12 @@ int main(int Argc, char** Argv) {
         // Alternating, so that drift in the machine's load hits both alike.
         for (int Pass = 0; Pass < 3; ++Pass) {
             Plugin = std::min(Plugin, BestPerFile(Files, Rounds, [&](const char* Path) {
-                char Dest[4097];
-                return Loaded.GetHash(Path, Dest, 4096) > 0;
-            }));
+                                  char Dest[4097];
+                                  return Loaded.GetHash(Path, Dest, 4096) > 0;
+                              }));
             Bare = std::min(Bare, BestPerFile(Files, Rounds, [&](const char* Path) {
-                return BareFileCalls(Path, Buffer.data(), Buffer.size());
-            }));
+                                return BareFileCalls(Path, Buffer.data(), Buffer.size());
+                            }));
         }
         const std::string Label = std::to_string(FileCount) + " files of " + std::to_string(Size) + " bytes";
         std::printf("%-28s %14.2f %18.2f %8.2f\n", Label.c_str(), Plugin * 1e6, Bare * 1e6, Plugin / Bare);

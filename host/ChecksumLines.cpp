@@ -95,12 +95,14 @@ std::size_t PrintableLength(std::string_view Name, std::size_t At) {
 bool ShellTakesAsItIs(std::string_view Name, std::size_t At) {
     const char C = Name[At];
     if ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9')) return true;
+    // clang-format off
     switch (C) {
     case '%': case '+': case ',': case '-': case '.': case '/': case '@': case ']': case '_': return true;
     case '{': case '}': return Name.size() > 1; // a brace alone is a shell's word
     case '#': case '~': return At > 0;
     default: return static_cast<unsigned char>(C) >= 0x80 && PrintableLength(Name, At) > 0;
     }
+    // clang-format on
 }
 
 enum class Quoting { None, Single, Double };

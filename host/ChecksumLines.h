@@ -13,7 +13,7 @@
 struct LineLayout {
     bool Tag = false;
     bool Binary = false;        // the name marked with '*', not ' '; not in tagged lines
-    bool Zero = false;        // names as they are: each line ends with NUL
+    bool Zero = false;          // names as they are: each line ends with NUL
     std::string_view Algorithm; // the name that Init gives, for tagged lines
 };
 

@@ -10,8 +10,17 @@ namespace {
 constexpr unsigned MostJobs = 1024;
 
 // Values of the options that have no short form.
-enum LongOnly { PluginOption = 256, StrictOption, QuietOption, StatusOption, IgnoreMissingOption, TagOption,
-                InfoOption, HelpOption, VersionOption };
+enum LongOnly {
+    PluginOption = 256,
+    StrictOption,
+    QuietOption,
+    StatusOption,
+    IgnoreMissingOption,
+    TagOption,
+    InfoOption,
+    HelpOption,
+    VersionOption
+};
 
 // In coreutils' order, which an ambiguous option's message follows.
 const option LongOptions[] = {
@@ -68,10 +77,10 @@ std::string UnknownLongOption(const char* Arg) {
 std::optional<std::string> CheckOnlyOptionWithout(const Options& Parsed) {
     if (Parsed.Check) return std::nullopt;
     const std::pair<bool, const char*> CheckOnly[] = {{Parsed.IgnoreMissing, "ignore-missing"},
-                                                       {Parsed.Status, "status"},
-                                                       {Parsed.Warn, "warn"},
-                                                       {Parsed.Quiet, "quiet"},
-                                                       {Parsed.Strict, "strict"}};
+                                                      {Parsed.Status, "status"},
+                                                      {Parsed.Warn, "warn"},
+                                                      {Parsed.Quiet, "quiet"},
+                                                      {Parsed.Strict, "strict"}};
     for (const auto& [Given, Name] : CheckOnly)
         if (Given) return std::string("the --") + Name + " option is meaningful only when verifying checksums";
     return std::nullopt;

@@ -19,8 +19,8 @@ struct Options {
     bool Status = false;
     bool IgnoreMissing = false;
     bool Tag = false;
-    bool Binary = false;        // -b: names marked with '*'; -t (the default) with a blank
-    bool BinaryOrText = false;  // either was given
+    bool Binary = false;       // -b: names marked with '*'; -t (the default) with a blank
+    bool BinaryOrText = false; // either was given
     bool Zero = false;
     bool Info = false;
     bool Help = false;

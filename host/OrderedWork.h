@@ -36,8 +36,8 @@ struct WorkQueue {
     std::mutex Lock;
     std::condition_variable WorkGiven;   // for idle workers
     std::condition_variable ResultReady; // for the caller, waiting for Awaited
-    std::deque<Slot> Slots; // given and not yet delivered, in order
-    std::size_t Taken = 0;  // how many of the first slots a worker has taken
+    std::deque<Slot> Slots;              // given and not yet delivered, in order
+    std::size_t Taken = 0;               // how many of the first slots a worker has taken
     const Slot* Awaited = nullptr;
     std::size_t Window = 1;
     bool Closing = false;

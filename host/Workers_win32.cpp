@@ -1,7 +1,7 @@
 #include "Workers.h"
 
-#include <windows.h>
 #include <process.h>
+#include <windows.h>
 
 #include <climits>
 

@@ -60,10 +60,8 @@ int CloseOutput(Output& Out) {
     Flush(Out);
     if (!Out.Failed && !std::ferror(stdout)) return 0;
     if (Out.ReaderGone) return 1;
-    if (Out.Error)
-        std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
-    else
-        std::fputs("korvex-host: write error\n", stderr);
+    if (Out.Error) std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
+    else std::fputs("korvex-host: write error\n", stderr);
     return 1;
 }
 
@@ -129,7 +127,8 @@ void ListError(const std::string& ListName, const std::string& Shown, int Error,
         return;
     }
     std::fprintf(stderr, "korvex-host: %s: read error\n", Shown.c_str());
-    if (ListName == "-" && Error == EBADF) std::fprintf(stderr, "korvex-host: standard input: %s\n", std::strerror(Error));
+    if (ListName == "-" && Error == EBADF)
+        std::fprintf(stderr, "korvex-host: standard input: %s\n", std::strerror(Error));
 }
 
 // Checks one list, in the manner of sha256sum -c: read, hash and report line
@@ -245,8 +244,7 @@ int Run(const Options& Opts, Output& Out) {
         if (Opts.Info) Emit(Out, Path + "\n" + Name + " " + std::to_string(H.DigestLength));
         if (Opts.Check)
             for (const auto& List : Opts.Operands) Status = std::max(Status, CheckList(H, Opts, List, Out));
-        else if (!Opts.Operands.empty())
-            Status = HashFiles(H, Opts, Out);
+        else if (!Opts.Operands.empty()) Status = HashFiles(H, Opts, Out);
     }
     Flush(Out);
     UnloadPlugin(H.Loaded);

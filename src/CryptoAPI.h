@@ -12,9 +12,9 @@ inline constexpr std::int32_t AlgGost = 263;
 inline constexpr std::int32_t HashOk = 0;
 inline constexpr std::int32_t HashBadAlgorithm = 1;
 inline constexpr std::int32_t HashNoSession = 2;
-inline constexpr std::int32_t HashNoContext = 3;   // also: the context could not be allocated
-inline constexpr std::int32_t HashReadFailed = 4;  // the file was not read through to its size
-inline constexpr std::int32_t HashOpenFailed = 5;  // no size was taken
+inline constexpr std::int32_t HashNoContext = 3;  // also: the context could not be allocated
+inline constexpr std::int32_t HashReadFailed = 4; // the file was not read through to its size
+inline constexpr std::int32_t HashOpenFailed = 5; // no size was taken
 
 struct HashSession {
     GostContext* Context; // owned while the session is open

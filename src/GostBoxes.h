@@ -10,6 +10,8 @@
 // The substitution boxes K1..K8 of a parameter set; box 0 acts on the lowest nibble.
 using SubstitutionBoxes = std::uint8_t[8][16];
 
+// A box a line, as the standards print them.
+// clang-format off
 // id-GostR3411-94-TestParamSet.
 inline constexpr SubstitutionBoxes TestParamSetBoxes = {
     {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3},
@@ -33,6 +35,7 @@ inline constexpr SubstitutionBoxes CryptoProParamSetBoxes = {
     {13, 14, 4, 1, 7, 0, 5, 10, 3, 12, 8, 15, 6, 2, 9, 11},
     {1, 3, 10, 9, 5, 11, 4, 15, 8, 6, 7, 14, 13, 0, 2, 12},
 };
+// clang-format on
 
 // Each build of the engine has one set, and its tables are built from it.
 #if defined(GOST_CRYPTOPRO_PARAMSET)
@@ -50,8 +53,7 @@ constexpr std::uint32_t NibbleContribution(int Nibble, std::uint32_t Value) {
 }
 
 // The round function over several consecutive nibbles, indexed by their bits.
-template <std::size_t Entries>
-constexpr std::array<std::uint32_t, Entries> FoldedTable(int FirstNibble) {
+template <std::size_t Entries> constexpr std::array<std::uint32_t, Entries> FoldedTable(int FirstNibble) {
     std::array<std::uint32_t, Entries> Table{};
     for (std::size_t i = 0; i < Entries; ++i)
         for (int n = 0; (std::size_t(1) << (4 * n)) < Entries; ++n)

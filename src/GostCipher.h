@@ -14,8 +14,8 @@ using RoundTable = std::array<std::uint32_t, 256>;
 extern const std::array<RoundTable, 4> RoundTables;
 
 inline std::uint32_t GostRound(std::uint32_t X) {
-    return RoundTables[0][X & 0xFF] ^ RoundTables[1][(X >> 8) & 0xFF] ^
-           RoundTables[2][(X >> 16) & 0xFF] ^ RoundTables[3][X >> 24];
+    return RoundTables[0][X & 0xFF] ^ RoundTables[1][(X >> 8) & 0xFF] ^ RoundTables[2][(X >> 16) & 0xFF] ^
+           RoundTables[3][X >> 24];
 }
 
 // Two rounds: A changes first, then B with the new A.
@@ -33,6 +33,6 @@ struct StepKeys {
 
 // The constant that the third key takes.
 inline constexpr Word256 C3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF,
-                        0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
+                               0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
 
 void GenerateKeys(const Word256& H, const Word256& M, StepKeys& Keys);

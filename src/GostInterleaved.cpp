@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr WideRoundTables MakeWideTables() {
-    return {FoldedTable<256>(0), FoldedTable<4096>(2), FoldedTable<4096>(5)};
-}
+constexpr WideRoundTables MakeWideTables() { return {FoldedTable<256>(0), FoldedTable<4096>(2), FoldedTable<4096>(5)}; }
 
 } // namespace
 

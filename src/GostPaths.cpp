@@ -81,4 +81,3 @@ GostRunFunction FastestRun() {
     }
     return Run;
 }
-

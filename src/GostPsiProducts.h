@@ -40,8 +40,7 @@ __attribute__((target("sse2"))) inline __m128i Term(__m128i Broadcast) {
     if constexpr (AnySet(Masks.Lanes[J][Crossed][Half]))
         return _mm_and_si128(Broadcast,
                              _mm_load_si128(reinterpret_cast<const __m128i*>(Masks.Lanes[J][Crossed][Half])));
-    else
-        return _mm_setzero_si128();
+    else return _mm_setzero_si128();
 }
 
 // What input dword J adds to each output half.

@@ -40,8 +40,8 @@ __attribute__((target("ssse3"))) inline __m128i ForwardChunk(__m128i Lower, __m1
 // The chunk before Lower and Upper: backward, its own taps one, two and
 // three words up give (1 + x + x^2 + x^3), whose inverse is (1 + x)(1 + x^4).
 __attribute__((target("ssse3"))) inline __m128i BackwardChunk(__m128i Lower, __m128i Upper) {
-    const __m128i Near = _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(Lower, 14), _mm_slli_si128(Lower, 12)),
-                                       _mm_slli_si128(Lower, 10));
+    const __m128i Near =
+        _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(Lower, 14), _mm_slli_si128(Lower, 12)), _mm_slli_si128(Lower, 10));
     const __m128i Taps =
         _mm_xor_si128(_mm_xor_si128(Upper, Align<8>(Upper, Lower)), _mm_xor_si128(Align<14>(Upper, Lower), Near));
     const __m128i T = _mm_xor_si128(Taps, _mm_srli_si128(Taps, 8));

@@ -34,13 +34,11 @@ std::uint32_t XorOfSelected(const HalfWords& In, std::index_sequence<J...>) {
 }
 
 // A fixed xor network: each output word is the xor of its map's input words.
-template <PsiMap Map, std::size_t... I>
-HalfWords ApplyPsi(const HalfWords& In, std::index_sequence<I...>) {
+template <PsiMap Map, std::size_t... I> HalfWords ApplyPsi(const HalfWords& In, std::index_sequence<I...>) {
     return {XorOfSelected<Map[I]>(In, std::make_index_sequence<16>{})...};
 }
 
-template <int N>
-HalfWords Psi(const HalfWords& In) {
+template <int N> HalfWords Psi(const HalfWords& In) {
     return ApplyPsi<PsiPower(N)>(In, std::make_index_sequence<16>{});
 }
 

@@ -68,8 +68,6 @@ __attribute__((target("sse2"), always_inline)) inline void CompressSimd(Word256&
     // Straight from the rounds' registers: a store and a wider load would stall.
     const Halves FromS = {_mm_setr_epi32(int(S[0]), int(S[1]), int(S[2]), int(S[3])),
                           _mm_setr_epi32(int(S[4]), int(S[5]), int(S[6]), int(S[7]))};
-    if constexpr (Schedule == MixSchedule::BesideRounds)
-        StoreHalves(Xor(Early, Mixing::template Power<74>(FromS)), H);
-    else
-        StoreHalves(Mixing::template Power<61>(Xor(Mixing::template Power<13>(FromS), Early)), H);
+    if constexpr (Schedule == MixSchedule::BesideRounds) StoreHalves(Xor(Early, Mixing::template Power<74>(FromS)), H);
+    else StoreHalves(Mixing::template Power<61>(Xor(Mixing::template Power<13>(FromS), Early)), H);
 }

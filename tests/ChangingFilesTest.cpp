@@ -2,8 +2,8 @@
 // reads them: every digest it gives belongs to a version of the file, and
 // refusing a FIFO leaves its writer waiting.
 
-#include "NettleOracle.h"
 #include "KnownDigests.h"
+#include "NettleOracle.h"
 #include "PluginFixture.h"
 
 #include <gtest/gtest.h>

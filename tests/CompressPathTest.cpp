@@ -28,7 +28,8 @@ unsigned FeaturesOfThisCpu() {
 }
 
 void CompressPathTest::SetUp() {
-    if (GetParam().Needs & ~FeaturesOfThisCpu()) GTEST_SKIP() << "this CPU cannot run the " << GetParam().Name << " path";
+    if (GetParam().Needs & ~FeaturesOfThisCpu())
+        GTEST_SKIP() << "this CPU cannot run the " << GetParam().Name << " path";
 }
 
 std::vector<CompressPath> AsVector(const CompressPaths& Paths) { return {Paths.Paths, Paths.Paths + Paths.Count}; }

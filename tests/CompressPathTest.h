@@ -30,5 +30,5 @@ std::string PathTestName(const testing::TestParamInfo<CompressPath>& Info);
 // Names the path in test output instead of dumping its bytes.
 void PrintTo(const CompressPath& Path, std::ostream* Out);
 
-#define INSTANTIATE_FOR_EVERY_PATH(Suite) \
+#define INSTANTIATE_FOR_EVERY_PATH(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Paths, Suite, testing::ValuesIn(AsVector(BuiltCompressPaths())), PathTestName)

@@ -22,7 +22,8 @@ void BeforeOpen() {
     const HANDLE File = RealCreateFileA(RewritePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
     DWORD Written = 0;
-    if (File != INVALID_HANDLE_VALUE) WriteFile(File, RewriteBytes.data(), DWORD(RewriteBytes.size()), &Written, nullptr);
+    if (File != INVALID_HANDLE_VALUE)
+        WriteFile(File, RewriteBytes.data(), DWORD(RewriteBytes.size()), &Written, nullptr);
     CloseHandle(File);
 }
 

@@ -39,9 +39,9 @@ TEST(CryptoProRoundTables, FollowFromThePackedBoxes) {
         int Table, Index;
         std::uint32_t Value;
     } CheckValues[] = {
-        {0, 0, 0x0002D000},   {0, 1, 0x0002A000}, {0, 16, 0x0007D000},  {0, 255, 0x00047800},
-        {1, 0, 0x02380000},   {1, 255, 0x01E80000}, {2, 0, 0xB8000003}, {2, 16, 0x38000003},
-        {2, 255, 0xA8000001}, {3, 0, 0x000000E8}, {3, 1, 0x000000F0},   {3, 255, 0x00000658},
+        {0, 0, 0x0002D000},   {0, 1, 0x0002A000},   {0, 16, 0x0007D000}, {0, 255, 0x00047800},
+        {1, 0, 0x02380000},   {1, 255, 0x01E80000}, {2, 0, 0xB8000003},  {2, 16, 0x38000003},
+        {2, 255, 0xA8000001}, {3, 0, 0x000000E8},   {3, 1, 0x000000F0},  {3, 255, 0x00000658},
     };
     for (const auto& Entry : CheckValues)
         EXPECT_EQ(RoundTables[Entry.Table][Entry.Index], Entry.Value)

@@ -24,8 +24,7 @@ TEST_F(CryptoProPlugin, InitNamesTheParameterSet) {
 
 TEST_F(CryptoProPlugin, DigestsFilesOfEverySizeAroundTheBoundaries) {
     for (const auto& Vector : FileVectors)
-        EXPECT_EQ(Hash(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))),
-                  Vector.CryptoProDigest)
+        EXPECT_EQ(Hash(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))), Vector.CryptoProDigest)
             << Vector.Size;
 }
 

@@ -1,5 +1,5 @@
-#include "GostBoxes.h"
 #include "GostCipher.h"
+#include "GostBoxes.h"
 #include "GostPaths.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@ struct TableEntry {
 
 // Wrong box order, nibble order or rotation shows in these at once.
 constexpr TableEntry CheckValues[] = {
-    {0, 0, 0x00072000}, {0, 1, 0x00075000}, {0, 16, 0x0005A000}, {0, 255, 0x00049800},
-    {1, 0, 0x03A80000}, {1, 255, 0x01D80000}, {2, 0, 0x30000002}, {2, 16, 0xB0000005},
-    {2, 255, 0x10000007}, {3, 0, 0x000000E8}, {3, 1, 0x000000D8}, {3, 255, 0x00000660},
+    {0, 0, 0x00072000},   {0, 1, 0x00075000},   {0, 16, 0x0005A000}, {0, 255, 0x00049800},
+    {1, 0, 0x03A80000},   {1, 255, 0x01D80000}, {2, 0, 0x30000002},  {2, 16, 0xB0000005},
+    {2, 255, 0x10000007}, {3, 0, 0x000000E8},   {3, 1, 0x000000D8},  {3, 255, 0x00000660},
 };
 
 TEST(RoundTables, MatchCheckValues) {

@@ -38,14 +38,14 @@ TEST_P(GostHash, AgreesWithNettleForEveryLengthAndSplit) {
 
 // Pieces that leave a full buffer between calls, and runs of blocks in place.
 TEST_P(GostHash, StreamedPiecesAgreeWithNettle) {
-    const std::vector<std::vector<std::uint32_t>> Splits = {
-        {1}, {31, 33}, {32}, {64, 1, 95}, {4096, 7}, {100000}, {32, 32, 32}, {33, 4096, 31, 1000}};
+    const std::vector<std::vector<std::uint32_t>> Splits = {{1},       {31, 33}, {32},         {64, 1, 95},
+                                                            {4096, 7}, {100000}, {32, 32, 32}, {33, 4096, 31, 1000}};
     for (const auto& Pieces : Splits) {
         std::uint32_t Total = 0;
         for (std::uint32_t Piece : Pieces) Total += Piece;
         const auto Bytes = PseudoRandomBytes(Total, Total);
-        ASSERT_EQ(DigestInPieces(AsText(Bytes), Pieces), NettleDigest(AsText(Bytes))) << Pieces.size() << " pieces, "
-                                                                                      << Total << " bytes";
+        ASSERT_EQ(DigestInPieces(AsText(Bytes), Pieces), NettleDigest(AsText(Bytes)))
+            << Pieces.size() << " pieces, " << Total << " bytes";
     }
 }
 

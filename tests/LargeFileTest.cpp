@@ -53,7 +53,8 @@ TEST(LargeBuffer, LargestLengthStopsAtItsEnd) {
     GostUpdate(Ctx, Zeros, std::uint32_t(Length));
     const DigestText Text = GostFinal(Ctx);
     // nettle's digest of the same bytes, computed once.
-    EXPECT_EQ(std::string(Text.begin(), Text.end()), "74a345a5ea1072879e18f8d19cfaad4dfc02c7b5f6bf534874f99e02480da320");
+    EXPECT_EQ(std::string(Text.begin(), Text.end()),
+              "74a345a5ea1072879e18f8d19cfaad4dfc02c7b5f6bf534874f99e02480da320");
     munmap(Base, Mapped);
 }
 

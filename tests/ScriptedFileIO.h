@@ -9,13 +9,13 @@
 #include <string>
 
 struct ScriptedFile {
-    std::optional<std::string> AtSizeQuery;   // contents seen by the first open; none: missing
-    std::optional<std::string> AtRead;        // contents seen by later opens; none: deleted
-    std::int64_t FailReadAfter = -1;          // a read fails once this many bytes were delivered
-    std::uint32_t MostPerRead = 0xFFFFFFFF;   // reads deliver at most this many bytes
-    bool QueryFails = false;                  // an open's query of its handle fails
-    bool Replaced = false;                    // later opens see another file than the first
-    bool Rewritten = false;                   // later opens see the same file, written to since
+    std::optional<std::string> AtSizeQuery; // contents seen by the first open; none: missing
+    std::optional<std::string> AtRead;      // contents seen by later opens; none: deleted
+    std::int64_t FailReadAfter = -1;        // a read fails once this many bytes were delivered
+    std::uint32_t MostPerRead = 0xFFFFFFFF; // reads deliver at most this many bytes
+    bool QueryFails = false;                // an open's query of its handle fails
+    bool Replaced = false;                  // later opens see another file than the first
+    bool Rewritten = false;                 // later opens see the same file, written to since
 };
 
 void ScriptFile(const std::string& Path, const ScriptedFile& File);

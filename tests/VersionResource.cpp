@@ -30,6 +30,6 @@ std::string FixedFileVersion(const char* Path) {
     VS_FIXEDFILEINFO* Fixed = nullptr;
     UINT Length = 0;
     if (Info.empty() || !VerQueryValueA(Info.data(), "\\", reinterpret_cast<void**>(&Fixed), &Length)) return "(none)";
-    return std::to_string(HIWORD(Fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(Fixed->dwFileVersionMS)) +
-           "." + std::to_string(HIWORD(Fixed->dwFileVersionLS));
+    return std::to_string(HIWORD(Fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(Fixed->dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(Fixed->dwFileVersionLS));
 }

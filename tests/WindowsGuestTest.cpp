@@ -61,7 +61,6 @@ extern "C" std::int32_t __stdcall ReportStackOffset(std::uint32_t Ignored);
 
 namespace {
 
-
 std::size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS Counters{};
     Counters.cb = sizeof Counters;

@@ -47,8 +47,8 @@ TEST_F(WindowsPaths, ShortPathsAtTheEndOfReadableMemoryAreReadNoFurther) {
     ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, Saved), 0u);
     ASSERT_TRUE(SetCurrentDirectoryA(Dir.Path.string().c_str()));
     std::vector<std::string> Paths = AllStrings("\\/?.C:", 4);
-    for (const char* Odd : {"\\\\.", "\\\\?", "\\??", "//?", "\\\\?\\C", "\\\\?\\C:", "\\\\?\\UNC", "\\\\.\\C:",
-                            "C:NUL", "NUL", "COM1:", "CONIN$", "\\\\?\\Volume{"})
+    for (const char* Odd : {"\\\\.", "\\\\?", "\\??", "//?", "\\\\?\\C", "\\\\?\\C:", "\\\\?\\UNC",
+                            "\\\\.\\C:", "C:NUL", "NUL", "COM1:", "CONIN$", "\\\\?\\Volume{"})
         Paths.push_back(Odd);
     for (const std::string& Path : Paths) {
         char* At = Pages + Page - Path.size() - 1;
@@ -82,8 +82,12 @@ TEST_F(WindowsPaths, UnparsedPathsMeanTheSameAtEveryLength) {
         const char* Digest; // what the name means, or nullptr where only agreement is asked
     };
     const Case Cases[] = {
-        {"\\abcT", FileVectors[0].Digest}, {"\\abcT.", FileVectors[1].Digest}, {"\\abcT ", FileVectors[2].Digest},
-        {"\\x\\..\\abcT", nullptr},        {"\\.\\abcT", nullptr},             {"/abcT", nullptr},
+        {"\\abcT", FileVectors[0].Digest},
+        {"\\abcT.", FileVectors[1].Digest},
+        {"\\abcT ", FileVectors[2].Digest},
+        {"\\x\\..\\abcT", nullptr},
+        {"\\.\\abcT", nullptr},
+        {"/abcT", nullptr},
     };
     for (const char* Prefix : {"\\\\?\\", "\\??\\"})
         for (const Case& C : Cases) {

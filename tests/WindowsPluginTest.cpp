@@ -60,12 +60,14 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
         CreateNamedPipeA(PipeName, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(Pipe, INVALID_HANDLE_VALUE);
     const std::string Folder = Dir.Path.string();
+    // clang-format off
     for (const std::string& Path : std::vector<std::string>{
              "CON", "NUL", "COM1", "nul.txt", "Con", "lpt9.log", "AUX .c", "prn.tar.gz", Folder + "\\com3", "C:NUL",
              "COM5:", "LPT5:", "com5:", "COM5 :", "COM5:.txt", Folder + "\\COM5:", "NUL:", "CON:", "CONIN$",
              "conout$", "CONIN$.txt", "COM\xb9", "lpt\xb2", "COM\xb3.log", Folder + "\\LPT\xb9:",
              "//./pipe/korvex-test-pipe", "\\\\?\\pipe\\korvex-test-pipe", "\\??\\pipe\\korvex-test-pipe",
              "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\korvex-test-pipe", PipeName}) {
+        // clang-format on
         std::array<char, 65> Dest;
         Dest.fill('#');
         EXPECT_EQ(Hash(Path, Dest), 0) << Path;
@@ -111,9 +113,9 @@ TEST_F(WindowsPluginTest, UnparsedDeviceNamesAreFilesInTheirFolder) {
 // in any case: such a path is opened as a file, not refused as a device.
 TEST_F(WindowsPluginTest, RawUncAndVolumePathsInAnyCaseAreOpened) {
     ASSERT_TRUE(CountOpens(Loaded.Library));
-    for (const char* Path : {"\\\\?\\unc\\korvex-no-server\\share\\f", "\\??\\Unc\\korvex-no-server\\share\\f",
-                             "\\\\?\\UNC\\korvex-no-server\\share\\f",
-                             "\\\\?\\volume{00000000-0000-0000-0000-000000000000}\\f"}) {
+    for (const char* Path :
+         {"\\\\?\\unc\\korvex-no-server\\share\\f", "\\??\\Unc\\korvex-no-server\\share\\f",
+          "\\\\?\\UNC\\korvex-no-server\\share\\f", "\\\\?\\volume{00000000-0000-0000-0000-000000000000}\\f"}) {
         const OpenCounts Before = CountedOpens();
         std::array<char, 65> Dest;
         EXPECT_EQ(Hash(Path, Dest), 0) << Path;
