@@ -1,0 +1,65 @@
+// The Streebog context: the message cut into blocks for a path's runs, the
+// padded block and the closing steps, and the digest text.
+
+#include "Streebog.h"
+
+#include "CryptoUtils.h"
+#include "StreebogPaths.h"
+
+#include <cstring>
+
+void StreebogReset(StreebogContext& Ctx, unsigned DigestBits) {
+    std::memset(&Ctx, 0, sizeof Ctx);
+    Ctx.Short = DigestBits == 256;
+    // The starting values: 64 bytes 0x01 for the 256-bit digest, zeros for the 512-bit one.
+    Ctx.State.fill(Ctx.Short ? 0x0101010101010101u : 0);
+    Ctx.Run = StreebogRunPortable;
+}
+
+void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t Len, StreebogRunFunction Run) {
+    const auto* Bytes = static_cast<const std::uint8_t*>(Data);
+    if (Ctx.BufferCount > 0) {
+        const std::uint32_t Fill = Len < 64 - Ctx.BufferCount ? Len : 64 - Ctx.BufferCount;
+        std::memcpy(Ctx.Buffer + Ctx.BufferCount, Bytes, Fill);
+        Ctx.BufferCount += Fill;
+        Bytes += Fill;
+        Len -= Fill;
+        if (Ctx.BufferCount < 64) return;
+        Run(Ctx.State, &Ctx.Totals, Ctx.Buffer, 1);
+        Ctx.BufferCount = 0;
+    }
+    // Whole blocks in one run, in place; a full block need not wait for the end.
+    Run(Ctx.State, &Ctx.Totals, Bytes, Len / 64);
+    Ctx.BufferCount = Len % 64;
+    std::memcpy(Ctx.Buffer, Bytes + (Len - Ctx.BufferCount), Ctx.BufferCount);
+}
+
+StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run) {
+    // The padded block is always there: the bytes left, 0x01, then zeros.
+    const std::uint32_t Left = Ctx.BufferCount;
+    Ctx.Buffer[Left] = 0x01;
+    std::memset(Ctx.Buffer + Left + 1, 0, 63 - Left);
+    Run(Ctx.State, &Ctx.Totals, Ctx.Buffer, 1);
+    // The run counted a whole block; the padded one holds Left bytes.
+    Ctx.Totals.Bits = Ctx.Totals.Bits - 512 + 8 * std::uint64_t(Left);
+    std::uint8_t Closing[2][64];
+    StreebogStore(Word512{Ctx.Totals.Bits}, Closing[0]);
+    StreebogStore(Ctx.Totals.Sum, Closing[1]);
+    Run(Ctx.State, nullptr, Closing[0], 2);
+    // The digest is the state's bytes in order, of the 256-bit one the upper
+    // half: eight bytes at a time, the first the most significant digits.
+    StreebogText Text{};
+    const int First = Ctx.Short ? 4 : 0;
+    for (int i = First; i < 8; ++i) {
+        const HexText Digits = ToHexLower(16, __builtin_bswap64(Ctx.State[i]));
+        std::memcpy(Text.Chars.data() + 16 * (i - First), Digits.Chars, 16);
+    }
+    Text.Length = std::size_t(16 * (8 - First));
+    return Text;
+}
+
+void StreebogUpdate(StreebogContext& Ctx, const void* Data, std::uint32_t Len) {
+    StreebogUpdateUsing(Ctx, Data, Len, Ctx.Run);
+}
+
+StreebogText StreebogFinal(StreebogContext& Ctx) { return StreebogFinalUsing(Ctx, Ctx.Run); }

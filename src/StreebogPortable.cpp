@@ -1,0 +1,66 @@
+// The portable path: the compression in the table form of LPS, eight
+// lookups an output word, on 64-bit words.
+
+#include "StreebogConstants.h"
+#include "StreebogPaths.h"
+
+// Constant data, as the standard's own constants are: nothing is built at load.
+alignas(64) constinit const StreebogLpsTables StreebogTables = MakeStreebogLpsTables();
+
+namespace {
+
+// LPS(X): each input word's bytes, lowest first, through its table into
+// each output word.
+Word512 Lps(const Word512& X) {
+    Word512 Out{};
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t Bytes = X[k];
+        for (int j = 0; j < 8; ++j, Bytes >>= 8) Out[j] ^= StreebogTables[k][Bytes & 0xFF];
+    }
+    return Out;
+}
+
+Word512 Xor(const Word512& A, const Word512& B) {
+    Word512 R;
+    for (int i = 0; i < 8; ++i) R[i] = A[i] ^ B[i];
+    return R;
+}
+
+// Sum := Sum + M mod 2^512, the carry through every word.
+void AddBlock(Word512& Sum, const Word512& M) {
+    std::uint64_t Carry = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint64_t Part = Sum[i] + Carry;
+        const std::uint64_t Total = Part + M[i];
+        Carry = std::uint64_t(Part < Carry) + std::uint64_t(Total < Part);
+        Sum[i] = Total;
+    }
+}
+
+// H := g_N(H, M) = E(LPS(H ^ N), M) ^ H ^ M, the key chain beside the data's.
+void Compress(Word512& H, const Word512& M, std::uint64_t N) {
+    Word512 Key = H;
+    Key[0] ^= N;
+    Key = Lps(Key);
+    Word512 State = M;
+    for (const Word512& C : StreebogC) {
+        State = Lps(Xor(State, Key));
+        Key = Lps(Xor(Key, C));
+    }
+    for (int i = 0; i < 8; ++i) H[i] ^= State[i] ^ Key[i] ^ M[i];
+}
+
+} // namespace
+
+void StreebogRunPortable(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    for (const std::uint8_t* End = Blocks + 64 * Count; Blocks != End; Blocks += 64) {
+        const Word512 M = StreebogLoad(Blocks);
+        if (!Totals) {
+            Compress(H, M, 0);
+            continue;
+        }
+        Compress(H, M, Totals->Bits);
+        Totals->Bits += 512;
+        AddBlock(Totals->Sum, M);
+    }
+}
