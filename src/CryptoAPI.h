@@ -1,13 +1,18 @@
 #pragma once
 
 // Algorithm-tagged hash sessions and the driver that hashes a whole file.
+// Each plug-in builds the service over its one engine: GOST R 34.11-94
+// (with the build's parameter set), or GOST R 34.11-2012 with KORVEX_STREEBOG.
 
 #include "FileIO.h"
-#include "Gost.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-inline constexpr std::int32_t AlgGost = 263;
+inline constexpr std::int32_t AlgGost = 263;        // GOST R 34.11-94
+inline constexpr std::int32_t AlgStreebog256 = 265; // GOST R 34.11-2012, 256-bit digest
+inline constexpr std::int32_t AlgStreebog512 = 266; // GOST R 34.11-2012, 512-bit digest
 
 inline constexpr std::int32_t HashOk = 0;
 inline constexpr std::int32_t HashBadAlgorithm = 1;
@@ -16,15 +21,25 @@ inline constexpr std::int32_t HashNoContext = 3;  // also: the context could not
 inline constexpr std::int32_t HashReadFailed = 4; // the file was not read through to its size
 inline constexpr std::int32_t HashOpenFailed = 5; // no size was taken
 
+// A digest text, lowercase hex: 64 characters, or 128 for the 512-bit digest.
+struct HashText {
+    std::array<char, 128> Chars;
+    std::size_t Length;
+
+    bool operator==(const HashText&) const = default;
+};
+
+struct HashContext; // the engine's context, of the build's engine
+
 struct HashSession {
-    GostContext* Context; // owned while the session is open
+    HashContext* Context; // owned while the session is open
     std::int32_t AlgId;
 };
 
 std::int32_t HashStart(HashSession* Session, std::int32_t Alg);
 std::int32_t HashFeed(HashSession* Session, const void* Data, std::uint32_t Len);
 // Text is written only on success; the context is released then.
-std::int32_t HashFinish(HashSession* Session, DigestText& Text);
+std::int32_t HashFinish(HashSession* Session, HashText& Text);
 
 // Read in large pieces: one system call per 4096 bytes costs the engine a
 // tenth of its speed. The buffer is taken from the heap once per file.
@@ -32,4 +47,4 @@ inline constexpr std::uint32_t ReadChunkSize = 64 * 1024;
 
 // Text receives the digest of the file's first Size bytes, Size taken at the
 // start, and is left alone on failure.
-std::int32_t HashFile(std::int32_t Alg, const char* Path, DigestText& Text);
+std::int32_t HashFile(std::int32_t Alg, const char* Path, HashText& Text);

@@ -16,11 +16,24 @@ std::int32_t BoundedCopy(char* Dest, std::int32_t MaxLen, std::string_view Text)
     return static_cast<std::int32_t>(Count);
 }
 
-// The name that the host lists the digest under.
-#if defined(GOST_CRYPTOPRO_PARAMSET)
+// The name that the host lists the digest under, the service's identifier
+// of the algorithm, and the length of its digest text.
+#if defined(KORVEX_STREEBOG) && KORVEX_STREEBOG == 256
+constexpr std::string_view AlgorithmName = "GOST-2012-256";
+constexpr std::int32_t Algorithm = AlgStreebog256;
+constexpr std::int32_t TextLength = 64;
+#elif defined(KORVEX_STREEBOG)
+constexpr std::string_view AlgorithmName = "GOST-2012-512";
+constexpr std::int32_t Algorithm = AlgStreebog512;
+constexpr std::int32_t TextLength = 128;
+#elif defined(GOST_CRYPTOPRO_PARAMSET)
 constexpr std::string_view AlgorithmName = "GOST-CryptoPro";
+constexpr std::int32_t Algorithm = AlgGost;
+constexpr std::int32_t TextLength = 64;
 #else
 constexpr std::string_view AlgorithmName = "GOST";
+constexpr std::int32_t Algorithm = AlgGost;
+constexpr std::int32_t TextLength = 64;
 #endif
 
 } // namespace
@@ -33,14 +46,16 @@ extern "C" int __stdcall KorvexDllEntry(void*, unsigned long, void*) { return 1;
 
 extern "C" std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexcept {
     if (Dest) BoundedCopy(Dest, MaxLen, AlgorithmName);
-    return std::int32_t(DigestTextLength);
+    return TextLength;
 }
 
 // The path is read in place, not copied: nothing on the way allocates but
 // the context and the read buffer, and neither can throw.
 extern "C" std::int32_t KORVEX_CALL GetHash(const char* FileName, char* Dest, std::int32_t MaxLen) noexcept {
     if (!Dest || !FileName) return 0;
-    DigestText Text;
-    if (HashFile(AlgGost, FileName, Text) != HashOk) return 0;
-    return BoundedCopy(Dest, MaxLen, std::string_view(Text.data(), Text.size()));
+    HashText Text;
+    if (HashFile(Algorithm, FileName, Text) != HashOk) return 0;
+    // The length this build's algorithm gives, known here: a copy of a
+    // length known only at run time would call the C runtime's memcpy.
+    return BoundedCopy(Dest, MaxLen, std::string_view(Text.Chars.data(), std::size_t(TextLength)));
 }

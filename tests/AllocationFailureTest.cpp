@@ -48,14 +48,14 @@ TEST(AllocationFailures, EachGivesItsCodeAndLeavesNothingTaken) {
         {"nothing", 0, HashOk},
     };
     for (const auto& C : Cases) {
-        DigestText Text;
-        Text.fill('#');
+        HashText Text{};
+        Text.Chars.fill('#');
         const int Before = Live;
         FailingCall = C.FailingCall;
         EXPECT_EQ(HashFile(AlgGost, Path.c_str(), Text), C.Code) << C.Name;
         FailingCall = 0;
         EXPECT_EQ(Live, Before) << C.Name << ": an allocation was kept";
-        EXPECT_EQ(Text[0] == '#', C.Code != HashOk) << C.Name;
+        EXPECT_EQ(Text.Chars[0] == '#', C.Code != HashOk) << C.Name;
     }
 }
 

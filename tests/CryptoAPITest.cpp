@@ -9,16 +9,17 @@
 
 namespace {
 
-std::string AsString(const DigestText& Text) { return {Text.begin(), Text.end()}; }
+std::string AsString(const HashText& Text) { return {Text.Chars.data(), Text.Length}; }
 
-const DigestText Untouched = [] {
-    DigestText Text;
-    Text.fill('#');
+const HashText Untouched = [] {
+    HashText Text;
+    Text.Chars.fill('#');
+    Text.Length = 0;
     return Text;
 }();
 
 TEST(HashSession, CodesFollowTheLifecycle) {
-    DigestText Text = Untouched;
+    HashText Text = Untouched;
     EXPECT_EQ(HashStart(nullptr, AlgGost), HashNoSession);
     EXPECT_EQ(HashFeed(nullptr, "x", 1), HashNoSession);
     EXPECT_EQ(HashFinish(nullptr, Text), HashNoSession);
@@ -44,7 +45,7 @@ TEST(HashSession, CodesFollowTheLifecycle) {
     EXPECT_EQ(AsString(Text), NettleDigest("abc"));
     EXPECT_EQ(Open.Context, nullptr);
 
-    DigestText After = Untouched;
+    HashText After = Untouched;
     EXPECT_EQ(HashFeed(&Open, "x", 1), HashNoContext);
     EXPECT_EQ(HashFinish(&Open, After), HashNoContext);
     EXPECT_EQ(After, Untouched);
@@ -54,7 +55,7 @@ TEST(HashSession, WrongIdentifierOnAnOpenContext) {
     HashSession Session{};
     ASSERT_EQ(HashStart(&Session, AlgGost), HashOk);
     Session.AlgId = 1;
-    DigestText Text = Untouched;
+    HashText Text = Untouched;
     EXPECT_EQ(HashFeed(&Session, "x", 1), HashBadAlgorithm);
     EXPECT_EQ(HashFinish(&Session, Text), HashBadAlgorithm);
     EXPECT_EQ(Text, Untouched);
@@ -62,7 +63,7 @@ TEST(HashSession, WrongIdentifierOnAnOpenContext) {
     EXPECT_EQ(HashFinish(&Session, Text), HashOk);
 }
 
-std::int32_t HashCode(const std::string& Path, DigestText& Text) { return HashFile(AlgGost, Path.c_str(), Text); }
+std::int32_t HashCode(const std::string& Path, HashText& Text) { return HashFile(AlgGost, Path.c_str(), Text); }
 
 TEST(HashFile, DigestsFilesAcrossReadChunks) {
     TempDir Dir;
@@ -70,7 +71,7 @@ TEST(HashFile, DigestsFilesAcrossReadChunks) {
                              std::size_t(ReadChunkSize - 1), std::size_t(ReadChunkSize), std::size_t(ReadChunkSize + 1),
                              std::size_t(2 * ReadChunkSize), std::size_t(3 * ReadChunkSize + 100000)}) {
         const auto Bytes = PseudoRandomBytes(Size, std::uint32_t(Size));
-        DigestText Text = Untouched;
+        HashText Text = Untouched;
         ASSERT_EQ(HashCode(Dir.Write("f", AsText(Bytes)), Text), HashOk) << Size;
         EXPECT_EQ(AsString(Text), NettleDigest(AsText(Bytes))) << Size;
     }
@@ -102,7 +103,7 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
         {"", HashOpenFailed},
     };
     for (const auto& C : Cases) {
-        DigestText Text = Untouched;
+        HashText Text = Untouched;
         const auto Start = std::chrono::steady_clock::now();
         EXPECT_EQ(HashCode(C.Path, Text), C.Code) << C.Path;
         EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5)) << C.Path << " blocked";
@@ -112,7 +113,7 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
 
 TEST(HashFile, RejectsOtherAlgorithmsAfterTakingTheSize) {
     TempDir Dir;
-    DigestText Text = Untouched;
+    HashText Text = Untouched;
     EXPECT_EQ(HashFile(AlgGost + 1, Dir.Write("f", "data").c_str(), Text), HashBadAlgorithm);
     EXPECT_EQ(HashFile(AlgGost + 1, Dir.Join("missing").c_str(), Text), HashOpenFailed);
     EXPECT_EQ(Text, Untouched);

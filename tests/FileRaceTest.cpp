@@ -55,11 +55,12 @@ TEST(HashFileRaces, EachChangeBetweenSizeAndReadGivesItsResult) {
     for (const auto& C : Cases) {
         ClearScript();
         ScriptFile("file", C.Script);
-        DigestText Text;
-        Text.fill('#');
-        const DigestText Before = Text;
+        HashText Text{};
+        Text.Chars.fill('#');
+        const HashText Before = Text;
         EXPECT_EQ(HashFile(AlgGost, "file", Text), C.Code) << C.Name;
-        if (C.Code == HashOk) EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(C.DigestOf)) << C.Name;
+        if (C.Code == HashOk)
+            EXPECT_EQ(std::string(Text.Chars.data(), Text.Length), NettleDigest(C.DigestOf)) << C.Name;
         else EXPECT_EQ(Text, Before) << C.Name;
         EXPECT_EQ(OpenScriptedHandles(), 0) << C.Name << ": a handle was left open";
     }
@@ -80,7 +81,7 @@ TEST(HashFileRaces, AFileCostsTwoOpensAndItsReads) {
         ClearScript();
         const std::string Data(C.Size, 'x');
         ScriptFile("file", {.AtSizeQuery = Data, .AtRead = Data});
-        DigestText Text;
+        HashText Text;
         ASSERT_EQ(HashFile(AlgGost, "file", Text), HashOk) << C.Size;
         EXPECT_EQ(ScriptedCallCounts(), C.Calls) << C.Size << " bytes";
     }

@@ -77,9 +77,9 @@ TEST(InterruptedReads, RetriedUntilTheDataComes) {
     const std::string Path = Dir.Write("f", AsText(Bytes));
     // Three reads in all (two whole pieces and 1808 bytes), each after interruptions.
     Script = "iiipipip";
-    DigestText Text;
+    HashText Text{};
     ASSERT_EQ(HashFile(AlgGost, Path.c_str(), Text), HashOk);
-    EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(AsText(Bytes)));
+    EXPECT_EQ(std::string(Text.Chars.data(), Text.Length), NettleDigest(AsText(Bytes)));
     EXPECT_STREQ(Script.load(), "") << "the reads did not meet every interruption";
 }
 
@@ -88,10 +88,10 @@ TEST(InterruptedReads, AFailedReadFailsTheFile) {
     const std::string Path = Dir.Write("f", std::string(2 * ReadChunkSize + 1808, 'x'));
     for (const char* Failing : {"f", "pf", "ipif"}) {
         Script = Failing;
-        DigestText Text;
-        Text.fill('#');
+        HashText Text{};
+        Text.Chars.fill('#');
         EXPECT_EQ(HashFile(AlgGost, Path.c_str(), Text), HashReadFailed) << Failing;
-        EXPECT_EQ(Text[0], '#') << Failing;
+        EXPECT_EQ(Text.Chars[0], '#') << Failing;
     }
     Script = "";
 }
@@ -103,10 +103,11 @@ TEST(ChangedFiles, RewrittenInPlaceBetweenTheOpensIsRefused) {
     Changing = {Dir.Write("f", Before), After};
     // The rewrite must fall in a later tick of the file system's clock than the file's creation.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    DigestText Text;
-    Text.fill('#');
+    HashText Text{};
+    Text.Chars.fill('#');
     EXPECT_EQ(HashFile(AlgGost, Changing.Path.c_str(), Text), HashReadFailed)
-        << "gave " << std::string(Text.begin(), Text.end()) << "; the new bytes' digest is " << NettleDigest(After);
+        << "gave " << std::string(Text.Chars.data(), Text.Length) << "; the new bytes' digest is "
+        << NettleDigest(After);
     EXPECT_EQ(Changing.Opens, 2);
     Changing = {};
 }
@@ -116,9 +117,9 @@ TEST(ChangedFiles, GrowingWhileReadGivesTheSizeTakenFirst) {
     const auto Bytes = PseudoRandomBytes(2 * ReadChunkSize + 1808, 7);
     Changing = {Dir.Write("f", AsText(Bytes)), ""};
     Script = "pg";
-    DigestText Text;
+    HashText Text{};
     ASSERT_EQ(HashFile(AlgGost, Changing.Path.c_str(), Text), HashOk);
-    EXPECT_EQ(std::string(Text.begin(), Text.end()), NettleDigest(AsText(Bytes)));
+    EXPECT_EQ(std::string(Text.Chars.data(), Text.Length), NettleDigest(AsText(Bytes)));
     EXPECT_STREQ(Script.load(), "");
     Changing = {};
 }
