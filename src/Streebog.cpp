@@ -18,20 +18,22 @@ void StreebogReset(StreebogContext& Ctx, unsigned DigestBits) {
 
 void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t Len, StreebogRunFunction Run) {
     const auto* Bytes = static_cast<const std::uint8_t*>(Data);
-    if (Ctx.BufferCount > 0) {
-        const std::uint32_t Fill = Len < 64 - Ctx.BufferCount ? Len : 64 - Ctx.BufferCount;
-        std::memcpy(Ctx.Buffer + Ctx.BufferCount, Bytes, Fill);
-        Ctx.BufferCount += Fill;
-        Bytes += Fill;
-        Len -= Fill;
-        if (Ctx.BufferCount < 64) return;
+    // Byte by byte, in loops the compiler keeps as they are: a copy of a
+    // length known only at run time would call the C runtime's memcpy, one
+    // import more in the DLL.
+    std::uint32_t Fill = Ctx.BufferCount, j = 0;
+    if (Fill > 0) {
+        while (Fill < 64 && j < Len) Ctx.Buffer[Fill++] = Bytes[j++];
+        Ctx.BufferCount = Fill % 64;
+        if (Fill < 64) return;
         Run(Ctx.State, &Ctx.Totals, Ctx.Buffer, 1);
-        Ctx.BufferCount = 0;
     }
     // Whole blocks in one run, in place; a full block need not wait for the end.
-    Run(Ctx.State, &Ctx.Totals, Bytes, Len / 64);
-    Ctx.BufferCount = Len % 64;
-    std::memcpy(Ctx.Buffer, Bytes + (Len - Ctx.BufferCount), Ctx.BufferCount);
+    const std::uint32_t Blocks = (Len - j) / 64;
+    Run(Ctx.State, &Ctx.Totals, Bytes + j, Blocks);
+    j += 64 * Blocks;
+    for (Fill = 0; Fill < 64 && j < Len;) Ctx.Buffer[Fill++] = Bytes[j++];
+    Ctx.BufferCount = Fill;
 }
 
 StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run) {

@@ -156,4 +156,12 @@ TEST_P(StreebogPathTest, PiecesAroundBlockBoundariesAndAtRandom) {
     }
 }
 
+TEST(StreebogFileVectors, AgreeWithNettle) {
+    for (const auto& Vector : FileVectors) {
+        const auto Bytes = FileVectorBytes(Vector);
+        EXPECT_EQ(NettleStreebogDigest(AsText(Bytes), 256), Vector.Streebog256Digest) << Vector.Size;
+        EXPECT_EQ(NettleStreebogDigest(AsText(Bytes), 512), Vector.Streebog512Digest) << Vector.Size;
+    }
+}
+
 } // namespace

@@ -18,15 +18,20 @@ target_link_libraries(windows_plugin_tests PRIVATE version_resource)
 target_link_libraries(cryptopro_plugin_tests PRIVATE version_resource)
 target_compile_definitions(cryptopro_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
                                                           KORVEX_CRYPTOPRO_DESCRIPTION="${KORVEX_CRYPTOPRO_DESCRIPTION}")
-foreach(test plugin_tests cryptopro_plugin_tests windows_plugin_tests windows_guest_tests windows_path_tests
-             engine_path_tests)
+foreach(bits 256 512)
+  target_link_libraries(streebog${bits}_plugin_tests PRIVATE version_resource)
+  target_compile_definitions(streebog${bits}_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
+                             KORVEX_STREEBOG_DESCRIPTION="${KORVEX_STREEBOG${bits}_DESCRIPTION}")
+endforeach()
+foreach(test plugin_tests cryptopro_plugin_tests streebog256_plugin_tests streebog512_plugin_tests
+             windows_plugin_tests windows_guest_tests windows_path_tests engine_path_tests)
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
 # It watches the working set over thousands of calls: alone.
 set_tests_properties(windows_guest_tests PROPERTIES RUN_SERIAL TRUE)
 
-foreach(plugin Korvex_GOST Korvex_GOST_CryptoPro)
+foreach(plugin Korvex_GOST Korvex_GOST_CryptoPro Korvex_GOST2012_256 Korvex_GOST2012_512)
   add_test(NAME dll_exports_${plugin}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh $<TARGET_FILE:${plugin}>)
 endforeach()
