@@ -3,6 +3,7 @@
 // the read boundaries, its refusals, MaxLen over a text of 64 or 128
 // characters, and on Windows its version resource.
 
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "TestBytes.h"
 #if defined(_WIN32)
@@ -42,12 +43,14 @@ TEST_F(StreebogPlugin, DigestsFilesOfEverySizeAroundTheBoundaries) {
             << Vector.Size;
 }
 
-TEST_F(StreebogPlugin, PublishedDigestOfAbcAndRefusals) {
-    EXPECT_EQ(
-        HashText(Dir.Write("abc", "abc")),
-        Long ? "28156e28317da7c98f4fe2bed6b542d0dab85bb224445fcedaf75d46e26d7eb8d5997f3e0915dd6b7f0aab08d9c8beb0d8c64b"
-               "ae2ab8b3c8c6bc53b3bf0db728"
-             : "4e2919cf137ed41ec4fb6270c61826cc4fffb660341e0af3688cd0626d23b481");
+TEST_F(StreebogPlugin, PublishedDigestsOfFilesAndRefusals) {
+    for (const auto& Known : StreebogDigests) {
+        if (Known.Message.empty()) continue; // an empty file is refused
+        EXPECT_EQ(HashText(Dir.Write("f", Known.Message)), Long ? Known.Of512 : Known.Of256)
+            << Known.Message.size() << " bytes";
+    }
+    // The abc file stays for the null-pointer cases below.
+    Dir.Write("abc", "abc");
     std::filesystem::create_directory(Dir.Join("subdir"));
     for (const std::string& Path : {Dir.Write("empty", ""), Dir.Join("missing"), Dir.Join("subdir")})
         EXPECT_EQ(HashText(Path), "") << Path;

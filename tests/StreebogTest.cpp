@@ -2,6 +2,7 @@
 // standard's check values, the published digests, and nettle's streebog256
 // and streebog512 over every length and in pieces.
 
+#include "KnownDigests.h"
 #include "NettleOracle.h"
 #include "StreebogConstants.h"
 #include "StreebogPaths.h"
@@ -62,58 +63,10 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Paths, StreebogPathTest, testing::ValuesIn(StreebogPaths),
                          [](const testing::TestParamInfo<StreebogPath>& Info) { return std::string(Info.param.Name); });
 
-const std::string M1 = "012345678901234567890123456789012345678901234567890123456789012";
-const std::string M2 =
-    "\xd1\xe5\x20\xe2\xe5\xf2\xf0\xe8\x2c\x20\xd1\xf2\xf0\xe8\xe1\xee\xe6\xe8\x20\xe2\xed\xf3\xf6\xe8"
-    "\x2c\x20\xe2\xe5\xfe\xf2\xfa\x20\xf1\x20\xec\xee\xf0\xff\x20\xf1\xf2\xf0\xe5\xeb\xe0\xec\xe8\x20"
-    "\xed\xe0\x20\xf5\xf0\xe0\xe1\xf0\xfb\xff\x20\xef\xeb\xfa\xea\xfb\x20\xc8\xe3\xee\xf0\xe5\xe2\xfb";
-
 // Published digests: RFC 6986's two examples and the common vectors, as
 // nettle, libgcrypt and rhash print them.
 TEST_P(StreebogPathTest, PublishedDigests) {
-    const struct {
-        std::string Message;
-        const char *Of512, *Of256;
-    } Vectors[] = {
-        {"",
-         "8e945da209aa869f0455928529bcae4679e9873ab707b55315f56ceb98bef0a7362f715528356ee83cda5f2aac4c6ad2ba3a715c1bcd8"
-         "1cb8e9f90bf4c1c1a8a",
-         "3f539a213e97c802cc229d474c6aa32a825a360b2a933a949fd925208d9ce1bb"},
-        {"abc",
-         "28156e28317da7c98f4fe2bed6b542d0dab85bb224445fcedaf75d46e26d7eb8d5997f3e0915dd6b7f0aab08d9c8beb0d8c64bae2ab8b"
-         "3c8c6bc53b3bf0db728",
-         "4e2919cf137ed41ec4fb6270c61826cc4fffb660341e0af3688cd0626d23b481"},
-        {M1,
-         "1b54d01a4af5b9d5cc3d86d68d285462b19abc2475222f35c085122be4ba1ffa00ad30f8767b3a82384c6574f024c311e2a481332b08e"
-         "f7f41797891c1646f48",
-         "9d151eefd8590b89daa6ba6cb74af9275dd051026bb149a452fd84e5e57b5500"},
-        {M2,
-         "1e88e62226bfca6f9994f1f2d51569e0daf8475a3b0fe61a5300eee46d961376035fe83549ada2b8620fcd7c496ce5b33f0cb9dddc2b6"
-         "460143b03dabac9fb28",
-         "9dd2fe4e90409e5da87f53976d7405b0c0cac628fc669a741d50063c557e8f50"},
-        {"The quick brown fox jumps over the lazy dog",
-         "d2b793a0bb6cb5904828b5b6dcfb443bb8f33efc06ad09368878ae4cdc8245b97e60802469bed1e7c21a64ff0b179a6a1e0bb74d92965"
-         "450a0adab69162c00fe",
-         "3e7dea7f2384b6c5a3d0e24aaa29c05e89ddd762145030ec22c71a6db8b2c1f4"},
-        {std::string(64, 'a'),
-         "613852076ca11156cf7d00f4feef0d5e3198e638f8e20eb02da2f5f7dca5b62dd9fb88e22e825f727ed6f25e4145dc868d0ef41e3e451"
-         "e34b780e5547ade0d43",
-         "c2ce0969b6e468445ecfaed89f614178f89cc37ab59523528a58745007f33ab2"},
-        // The sum of this block and the padded one is 2^512: it wraps to 0.
-        {std::string(64, '\xff'),
-         "41629de677d7e8090c3cd70affe3300d1e1cfba2db97945ec37feb4e1375bc02a53f00370b7d715b07f37f93cac844efadbfd1b85f9dd"
-         "ae3de9656c0e95affc7",
-         "964a5ab60286f106288743e2fe1a422d160898ca1bd535e831aa500cfe34d7e8"},
-        {std::string(128, '\xff'),
-         "90a161d12ad309498d3fe5d48202d8a4e9c406d6a264aeab258ac5ecc37a7962aaf9587a5abb09b6bb81ec4b3752a3ff5a838ef175be5"
-         "772056bc5fe54fcfc7e",
-         "4749bfc37b7ddad7c745dc2da1fb22619f70154c064ae3b6cb34bc2b2c0827c1"},
-        {std::string(1000000, 'a'),
-         "d396a40b126b1f324465bfa7aa159859ab33fac02dcdd4515ad231206396a266d0102367e4c544ef47d2294064e1a25342d0cd25ae3d9"
-         "04b45abb1425ae41095",
-         "841af1a0b2f92a800fb1b7e4aabc8e48763153c448a0fc57c90ba830e130f152"},
-    };
-    for (const auto& V : Vectors) {
+    for (const auto& V : StreebogDigests) {
         EXPECT_EQ(Digest(V.Message, 512), V.Of512) << V.Message.size() << " bytes";
         EXPECT_EQ(Digest(V.Message, 256), V.Of256) << V.Message.size() << " bytes";
     }

@@ -38,7 +38,8 @@ endforeach()
 # Two builds in other folders give the same bytes as this one.
 add_test(NAME dll_reproducible
          COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-dll --compare $<TARGET_FILE:Korvex_GOST>
-                 $<TARGET_FILE:Korvex_GOST_CryptoPro>)
+                 $<TARGET_FILE:Korvex_GOST_CryptoPro> $<TARGET_FILE:Korvex_GOST2012_256>
+                 $<TARGET_FILE:Korvex_GOST2012_512>)
 set_tests_properties(dll_reproducible PROPERTIES TIMEOUT 600)
 
 set(KORVEX_NATIVE_HOST "" CACHE FILEPATH "The native korvex-host, whose output the Windows host must match")

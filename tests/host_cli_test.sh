@@ -193,6 +193,14 @@ expect "info on the CryptoPro plug-in" 0 "$cryptopro
 GOST-CryptoPro 64" '^$' -- "$host" --plugin "$cryptopro" --info
 expect "the CryptoPro plug-in" 0 "$(known abc-cryptopro)  abc" '^$' \
   -- "$host" --plugin "$cryptopro" abc
+for bits in 256 512; do
+  plugin=$(dirname "$host")/Korvex_GOST2012_$bits.so
+  digest=$(known abc-2012-$bits)
+  expect "a tagged line of GOST-2012-$bits" 0 "GOST-2012-$bits (abc) = $digest" '^$' -- "$host" --plugin "$plugin" --tag abc
+  printf '%s  abc\nGOST-2012-%s (abc) = %s\n' "$digest" "$bits" "$digest" > "list$bits"
+  expect "a check with GOST-2012-$bits" 0 "abc: OK
+abc: OK" '^$' -- "$host" --plugin "$plugin" -c "list$bits"
+done
 expect "missing plug-in" 2 "" 'cannot load plug-in nowhere.so: .*nowhere.so' -- "$host" --plugin nowhere.so abc
 expect "broken plug-in" 2 "" 'cannot load plug-in abc: ' -- "$host" --plugin abc abc
 expect "plug-in lacking an export" 2 "" 'cannot load plug-in .*: missing export GetHash' \
