@@ -1,33 +1,13 @@
 // The dispatcher: the list of the engine's code paths, and the choice among
-// them from the CPU's features, read once per process. The only unit that
+// them from the CPU's features, once per process. The only unit that
 // knows every path.
 
 #include "GostPaths.h"
 
 #include <atomic>
 #include <iterator>
-#if defined(GOST_HAVE_X86_PATHS)
-#include <cpuid.h>
-#endif
 
 namespace {
-
-#if defined(GOST_HAVE_X86_PATHS)
-unsigned ReadCpuFeatures() {
-    unsigned Features = 0, Eax, Ebx, Ecx, Edx;
-    if (!__get_cpuid(1, &Eax, &Ebx, &Ecx, &Edx)) return Features;
-    if (Edx & bit_SSE2) Features |= CpuSse2;
-    if (Ecx & bit_SSSE3) Features |= CpuSsse3;
-    // AVX needs the system to save the vector registers too.
-    if ((Ecx & bit_AVX) && (Ecx & bit_OSXSAVE)) {
-        unsigned Low, High;
-        asm("xgetbv" : "=a"(Low), "=d"(High) : "c"(0));
-        if ((Low & 6) == 6) Features |= CpuAvx;
-    }
-    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx) && (Ebx & bit_BMI)) Features |= CpuBmi1;
-    return Features;
-}
-#endif
 
 // The path chosen for this process: the engine's one mutable value. Asking
 // the CPU traps to the hypervisor in a virtual machine, which would cost
@@ -64,13 +44,7 @@ CompressPaths PathsWith(unsigned Have) {
 
 CompressPaths BuiltCompressPaths() { return PathsWith(~0u); }
 
-CompressPaths AvailableCompressPaths() {
-#if defined(GOST_HAVE_X86_PATHS)
-    return PathsWith(ReadCpuFeatures());
-#else
-    return PathsWith(0);
-#endif
-}
+CompressPaths AvailableCompressPaths() { return PathsWith(ReadCpuFeatures()); }
 
 GostRunFunction FastestRun() {
     GostRunFunction Run = ChosenRun.load(std::memory_order_relaxed);

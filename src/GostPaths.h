@@ -3,6 +3,7 @@
 // Inside the engine: its code paths, each a run over blocks with the same
 // results, and the dispatcher that lists them and chooses one per process.
 
+#include "CpuFeatures.h"
 #include "Gost.h"
 
 #include <cstddef>
@@ -16,9 +17,6 @@ void GostRunReference(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std:
 // The four quarter encryptions in flight at once, with wider round tables.
 void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 
-// What a path needs of the CPU, and what a CPU has: sets of these bits.
-enum CpuFeature : unsigned { CpuSse2 = 1, CpuSsse3 = 2, CpuAvx = 4, CpuBmi1 = 8 };
-
 #if defined(__i386__) || defined(__x86_64__)
 #define GOST_HAVE_X86_PATHS 1
 // As the interleaved path, with the keys and the mixing in SSE2.
@@ -31,7 +29,7 @@ void GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::siz
 #endif
 #endif
 
-// A code path: its run over blocks, and the CPU features that it needs.
+// A code path: its run over blocks, and the CpuFeature bits that it needs.
 struct CompressPath {
     const char* Name;
     GostRunFunction Run;

@@ -13,7 +13,7 @@ void StreebogReset(StreebogContext& Ctx, unsigned DigestBits) {
     Ctx.Short = DigestBits == 256;
     // The starting values: 64 bytes 0x01 for the 256-bit digest, zeros for the 512-bit one.
     Ctx.State.fill(Ctx.Short ? 0x0101010101010101u : 0);
-    Ctx.Run = StreebogRunPortable;
+    Ctx.Run = StreebogFastestRun();
 }
 
 void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t Len, StreebogRunFunction Run) {

@@ -1,9 +1,11 @@
 #pragma once
 
 // Inside the Streebog engine: its code paths, each a run over blocks with
-// the same results, the bytes of a block as words, and the context's
-// operations with an explicit path, so that each path can be tested.
+// the same results, what they share, the dispatcher that chooses one per
+// process, and the context's operations with an explicit path, so that each
+// path can be tested.
 
+#include "CpuFeatures.h"
 #include "Streebog.h"
 
 #include <cstddef>
@@ -30,15 +32,40 @@ inline void StreebogStore(const Word512& W, std::uint8_t* Bytes) {
         for (int i = 0; i < 8; ++i, Word >>= 8) *Bytes++ = std::uint8_t(Word);
 }
 
+// Sum := Sum + M mod 2^512, the carry through every word.
+inline void StreebogAddBlock(Word512& Sum, const Word512& M) {
+    std::uint64_t Carry = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint64_t Part = Sum[i] + Carry;
+        const std::uint64_t Total = Part + M[i];
+        Carry = std::uint64_t(Part < Carry) + std::uint64_t(Total < Part);
+        Sum[i] = Total;
+    }
+}
+
 // The table form in portable C++, 64-bit words.
 void StreebogRunPortable(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
+#if defined(__i386__)
+// i686: the 64-bit words in MMX registers, each lookup one pxor from memory.
+void StreebogRunMmx(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
+#endif
 
+// A code path: its run over blocks, and the CpuFeature bits that it needs.
 struct StreebogPath {
     const char* Name;
     StreebogRunFunction Run;
+    unsigned Needs;
 };
 
-inline constexpr StreebogPath StreebogPaths[] = {{"portable", StreebogRunPortable}};
+inline constexpr StreebogPath StreebogPaths[] = {
+    {"portable", StreebogRunPortable, 0},
+#if defined(__i386__)
+    {"mmx", StreebogRunMmx, CpuMmx},
+#endif
+};
+
+// The last path that this CPU can run, chosen on the first call and kept for the process.
+StreebogRunFunction StreebogFastestRun();
 
 void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t Len, StreebogRunFunction Run);
 StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run);

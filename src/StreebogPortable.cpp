@@ -26,17 +26,6 @@ Word512 Xor(const Word512& A, const Word512& B) {
     return R;
 }
 
-// Sum := Sum + M mod 2^512, the carry through every word.
-void AddBlock(Word512& Sum, const Word512& M) {
-    std::uint64_t Carry = 0;
-    for (int i = 0; i < 8; ++i) {
-        const std::uint64_t Part = Sum[i] + Carry;
-        const std::uint64_t Total = Part + M[i];
-        Carry = std::uint64_t(Part < Carry) + std::uint64_t(Total < Part);
-        Sum[i] = Total;
-    }
-}
-
 // H := g_N(H, M) = E(LPS(H ^ N), M) ^ H ^ M, the key chain beside the data's.
 void Compress(Word512& H, const Word512& M, std::uint64_t N) {
     Word512 Key = H;
@@ -61,6 +50,6 @@ void StreebogRunPortable(Word512& H, StreebogTotals* Totals, const std::uint8_t*
         }
         Compress(H, M, Totals->Bits);
         Totals->Bits += 512;
-        AddBlock(Totals->Sum, M);
+        StreebogAddBlock(Totals->Sum, M);
     }
 }

@@ -19,6 +19,7 @@ unsigned FeaturesOfThisCpu() {
     unsigned Features = 0;
 #if defined(GOST_HAVE_X86_PATHS)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("mmx")) Features |= CpuMmx;
     if (__builtin_cpu_supports("sse2")) Features |= CpuSse2;
     if (__builtin_cpu_supports("ssse3")) Features |= CpuSsse3;
     if (__builtin_cpu_supports("avx")) Features |= CpuAvx;

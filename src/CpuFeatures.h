@@ -1,0 +1,10 @@
+#pragma once
+
+// What a code path needs of the CPU, and what a CPU has, for the engines'
+// dispatchers: sets of these bits.
+
+enum CpuFeature : unsigned { CpuSse2 = 1, CpuSsse3 = 2, CpuAvx = 4, CpuBmi1 = 8, CpuMmx = 16 };
+
+// Asks the CPU each time it is called (0 where it is no x86): each
+// dispatcher asks once and keeps its choice.
+unsigned ReadCpuFeatures();

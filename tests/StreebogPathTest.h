@@ -1,0 +1,40 @@
+#pragma once
+
+// Runs a test once for each code path of the Streebog engine that the build
+// has, skipped where this CPU lacks its features.
+
+#include "CompressPathTest.h"
+#include "StreebogPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StreebogPathTest : public testing::TestWithParam<StreebogPath> {
+protected:
+    void SetUp() override {
+        if (GetParam().Needs & ~FeaturesOfThisCpu())
+            GTEST_SKIP() << "this CPU cannot run the " << GetParam().Name << " path";
+    }
+
+    // The digest text of Message fed in the given piece lengths, then the rest.
+    std::string Digest(std::string_view Message, unsigned Bits, const std::vector<std::uint32_t>& Pieces = {}) const {
+        StreebogContext Ctx;
+        StreebogReset(Ctx, Bits);
+        std::size_t At = 0;
+        for (std::uint32_t Piece : Pieces) {
+            StreebogUpdateUsing(Ctx, Message.data() + At, Piece, GetParam().Run);
+            At += Piece;
+        }
+        StreebogUpdateUsing(Ctx, Message.data() + At, std::uint32_t(Message.size() - At), GetParam().Run);
+        const StreebogText Text = StreebogFinalUsing(Ctx, GetParam().Run);
+        return {Text.Chars.data(), Text.Length};
+    }
+};
+
+#define INSTANTIATE_FOR_EVERY_STREEBOG_PATH(Suite)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        Paths, Suite, testing::ValuesIn(StreebogPaths),                                                                \
+        [](const testing::TestParamInfo<StreebogPath>& Info) { return std::string(Info.param.Name); })

@@ -1,0 +1,64 @@
+// The Streebog engine on every path, on every platform: its tables against
+// the standard's check values, the published digests, and the dispatcher's
+// choice against the CPU's features.
+
+#include "KnownDigests.h"
+#include "StreebogConstants.h"
+#include "StreebogPathTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StreebogTables, MatchCheckValues) {
+    EXPECT_EQ(StreebogL(0x8000000000000000u), StreebogA[0]);
+    EXPECT_EQ(StreebogL(1), StreebogA[63]);
+    EXPECT_EQ(StreebogL(0xff), 0x7c3b228621f1c57eu);
+    EXPECT_EQ(StreebogL(~0ull), 0xab8eff9ec7466498u);
+    const struct {
+        int Table;
+        std::uint64_t At00, At01, At80, AtFF;
+    } Entries[] = {
+        {0, 0xd01f715b5c7ef8e6, 0x16fa240980778325, 0x609c4c1328e194d3, 0x27945a985d5bd4d6},
+        {1, 0xde553f8c05a811c8, 0x1906b59631b4f565, 0x1665fe489061eac7, 0xb00fa37af42f0376},
+        {2, 0xcce4cd3aa968b245, 0x089d5484e80b7faf, 0x8c78576eba306d54, 0x14e78257b99d4f9a},
+        {3, 0x20329b2cc87bba05, 0x4f5eb6f86546a531, 0x62f842bfc771fb90, 0x37932a9176af8bf4},
+        {4, 0x190a2c9b249df23e, 0x2f62f8b62263e1e9, 0x7c3dbf4229a2a925, 0xc7f5912a55792135},
+        {5, 0x6d6ae04668a9b08a, 0x3ab3f04b0be8c743, 0xa09b332430bac6a8, 0x69ac853d9db97e29},
+        {6, 0xc3407dfc2de6377e, 0x5b9e93eea4256f77, 0x21c491df64d368e1, 0x156efcb607d6675b},
+        {7, 0xe63f55ce97c331d0, 0x25b506b0015bba16, 0xd3fe65279f218860, 0xd6a30f258c153427},
+    };
+    for (const auto& E : Entries) {
+        const auto& T = StreebogTables[E.Table];
+        EXPECT_EQ(T[0x00], E.At00) << "T" << E.Table;
+        EXPECT_EQ(T[0x01], E.At01) << "T" << E.Table;
+        EXPECT_EQ(T[0x80], E.At80) << "T" << E.Table;
+        EXPECT_EQ(T[0xff], E.AtFF) << "T" << E.Table;
+    }
+}
+
+class StreebogOnEveryPath : public StreebogPathTest {};
+INSTANTIATE_FOR_EVERY_STREEBOG_PATH(StreebogOnEveryPath);
+
+// Published digests: RFC 6986's two examples and the common vectors, as
+// nettle, libgcrypt and rhash print them.
+TEST_P(StreebogOnEveryPath, PublishedDigests) {
+    for (const auto& V : StreebogDigests) {
+        EXPECT_EQ(Digest(V.Message, 512), V.Of512) << V.Message.size() << " bytes";
+        EXPECT_EQ(Digest(V.Message, 256), V.Of256) << V.Message.size() << " bytes";
+    }
+}
+
+TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
+    const std::string Expected = (FeaturesOfThisCpu() & CpuMmx) && std::size(StreebogPaths) > 1 ? "mmx" : "portable";
+    const StreebogPath* Chosen = nullptr;
+    for (const StreebogPath& Path : StreebogPaths)
+        if (Path.Run == StreebogFastestRun()) Chosen = &Path;
+    ASSERT_NE(Chosen, nullptr);
+    EXPECT_EQ(Chosen->Name, Expected);
+    StreebogContext Ctx;
+    StreebogReset(Ctx, 512);
+    EXPECT_EQ(Ctx.Run, StreebogFastestRun());
+}
+
+} // namespace
