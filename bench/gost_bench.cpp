@@ -2,6 +2,7 @@
 // one run, with the contenders alternating so that drift in the machine's
 // load hits all alike. It prints figures and judges nothing.
 
+#include "Contenders.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
 #include "PluginLoader.h"
@@ -10,10 +11,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <x86intrin.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,38 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t MemoryBytes = 64u << 20;
-constexpr std::size_t FileBytes = 256u << 20;
-constexpr int Rounds = 7;
-
-struct Contender {
-    std::string Name;
-    std::size_t Bytes;
-    std::function<void()> Run;
-    double BestSeconds = 1e300;
-    double BestTicks = 1e300;
-
-    double MegabytesPerSecond() const { return double(Bytes) / BestSeconds / 1e6; }
-};
-
-void Measure(Contender& C) {
-    const auto Start = std::chrono::steady_clock::now();
-    const unsigned long long TicksStart = __rdtsc();
-    C.Run();
-    const double Ticks = double(__rdtsc() - TicksStart);
-    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    C.BestSeconds = std::min(C.BestSeconds, Seconds);
-    C.BestTicks = std::min(C.BestTicks, Ticks);
-}
-
-// Each line's speed against the group's baseline, its last line.
-void Report(const char* Title, const std::vector<Contender>& Group) {
-    std::printf("\n%s\n%-44s %9s %12s %14s\n", Title, "contender", "MB/s", "cycles/byte", "x baseline");
-    for (const auto& C : Group)
-        std::printf("%-44s %9.1f %12.2f %14.2f\n", C.Name.c_str(), C.MegabytesPerSecond(), C.BestTicks / C.Bytes,
-                    Group.back().BestSeconds * Group.back().Bytes / C.Bytes / C.BestSeconds);
-}
 
 volatile unsigned Sink;
 
@@ -86,15 +52,9 @@ int main(int Argc, char** Argv) {
         }
     }
 
-    std::vector<std::uint8_t> Buffer(FileBytes);
-    for (std::size_t i = 0; i < Buffer.size(); ++i) Buffer[i] = std::uint8_t(i * 2654435761u >> 13);
+    const std::vector<std::uint8_t> Buffer = BenchBytes();
     char FileName[] = "/tmp/gost-bench-XXXXXX";
-    const int Fd = mkstemp(FileName);
-    if (Fd < 0 || write(Fd, Buffer.data(), Buffer.size()) != ssize_t(Buffer.size())) {
-        std::fprintf(stderr, "gost-bench: cannot write %s\n", FileName);
-        return 2;
-    }
-    close(Fd);
+    if (!WriteBenchFile(FileName, Buffer)) return 2;
 
     std::vector<Contender> Memory;
     const CompressPaths Paths = AvailableCompressPaths();

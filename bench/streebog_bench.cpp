@@ -1,0 +1,92 @@
+// Speed of the GOST R 34.11-2012 engine and plug-ins against nettle's
+// streebog512 and streebog256 on the same bytes, in one run. It prints
+// figures and judges nothing. Usage: streebog-bench PLUGIN_256 PLUGIN_512
+
+#include "Contenders.h"
+#include "PluginLoader.h"
+#include "StreebogPaths.h"
+
+#include <nettle/streebog.h>
+
+namespace {
+
+volatile unsigned Sink;
+
+// nettle over the file in 64 KiB reads, as the plug-in reads it.
+void NettleOverFile(const char* Name, unsigned Bits) {
+    streebog512_ctx Ctx;
+    Bits == 256 ? streebog256_init(&Ctx) : streebog512_init(&Ctx);
+    const int In = open(Name, O_RDONLY);
+    std::vector<std::uint8_t> Chunk(64 * 1024);
+    for (ssize_t Count; (Count = read(In, Chunk.data(), Chunk.size())) > 0;)
+        streebog512_update(&Ctx, std::size_t(Count), Chunk.data());
+    close(In);
+    std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
+    Bits == 256 ? streebog256_digest(&Ctx, 32, Digest) : streebog512_digest(&Ctx, 64, Digest);
+    Sink = Sink + Digest[0];
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    if (Argc != 3) {
+        std::fprintf(stderr, "usage: streebog-bench PLUGIN_256 PLUGIN_512\n");
+        return 2;
+    }
+    Plugin Loaded[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string Error;
+        if (!LoadPlugin(Argv[i + 1], Loaded[i], Error)) {
+            std::fprintf(stderr, "streebog-bench: cannot load %s: %s\n", Argv[i + 1], Error.c_str());
+            return 2;
+        }
+    }
+    const std::vector<std::uint8_t> Buffer = BenchBytes();
+    char FileName[] = "/tmp/streebog-bench-XXXXXX";
+    if (!WriteBenchFile(FileName, Buffer)) return 2;
+
+    std::vector<Contender> Memory;
+    const unsigned Have = ReadCpuFeatures();
+    for (const StreebogPath& Path : StreebogPaths) {
+        if (Path.Needs & ~Have) continue;
+        Memory.push_back({std::string("engine, 512 bits, ") + Path.Name + " path", MemoryBytes, [&] {
+                              StreebogContext Ctx;
+                              StreebogReset(Ctx, 512);
+                              StreebogUpdateUsing(Ctx, Buffer.data(), std::uint32_t(MemoryBytes), Path.Run);
+                              Sink = Sink + unsigned(StreebogFinalUsing(Ctx, Path.Run).Chars[0]);
+                          }});
+    }
+    Memory.push_back({"nettle streebog512", MemoryBytes, [&] {
+                          streebog512_ctx Ctx;
+                          streebog512_init(&Ctx);
+                          streebog512_update(&Ctx, MemoryBytes, Buffer.data());
+                          std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
+                          streebog512_digest(&Ctx, sizeof Digest, Digest);
+                          Sink = Sink + Digest[0];
+                      }});
+
+    std::vector<Contender> File;
+    for (int i = 0; i < 2; ++i) {
+        const unsigned Bits = i ? 512 : 256;
+        File.push_back({"plug-in GetHash, " + std::to_string(Bits) + " bits", FileBytes, [&, i, Bits] {
+                            char Dest[129];
+                            const int Length = int(Bits / 4);
+                            if (Loaded[i].GetHash(FileName, Dest, Length) != Length) std::exit(2);
+                            Sink = Sink + unsigned(Dest[0]);
+                        }});
+        File.push_back({"nettle streebog" + std::to_string(Bits) + ", 64 KiB reads", FileBytes,
+                        [&, Bits] { NettleOverFile(FileName, Bits); }});
+    }
+
+    for (int Round = 0; Round < Rounds; ++Round) {
+        for (auto& C : Memory) Measure(C);
+        for (auto& C : File) Measure(C);
+    }
+    unlink(FileName);
+    for (Plugin& Each : Loaded) UnloadPlugin(Each);
+
+    std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
+    Report("GOST R 34.11-2012 in memory, 64 MiB, one thread:", Memory);
+    Report("256 bits, a 256 MiB file in the page cache:", {File[0], File[1]});
+    Report("512 bits, the same file:", {File[2], File[3]});
+}
