@@ -1,5 +1,6 @@
 // The digest of a message fed in pieces, by every path of this CPU, against
-// the one-shot digest and against nettle's.
+// the one-shot digest and against nettle's: GOST R 34.11-94, and GOST R
+// 34.11-2012 of both sizes.
 //
 // Input: a byte N (the number of cuts, mod 8), N little-endian 16-bit cut
 // positions (mod the message length + 1), then the message.
@@ -8,12 +9,16 @@
 #include "GostBlocks.h"
 #include "GostPaths.h"
 
+#include "StreebogPaths.h"
+
 #include <nettle/gosthash94.h>
+#include <nettle/streebog.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +50,35 @@ DigestText InPieces(const std::uint8_t* Message, const std::vector<std::size_t>&
     return GostFinalUsing(Ctx, Run);
 }
 
+// nettle's GOST R 34.11-2012 digest as text, of 256 or 512 bits.
+std::string NettleStreebog(const std::uint8_t* Message, std::size_t Length, unsigned Bits) {
+    streebog512_ctx Ctx;
+    Bits == 256 ? streebog256_init(&Ctx) : streebog512_init(&Ctx);
+    streebog512_update(&Ctx, Length, Message);
+    std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
+    Bits == 256 ? streebog256_digest(&Ctx, 32, Digest) : streebog512_digest(&Ctx, 64, Digest);
+    std::string Text;
+    for (std::size_t i = 0; i < Bits / 8; ++i) {
+        Text += HexDigits[Digest[i] >> 4];
+        Text += HexDigits[Digest[i] & 15];
+    }
+    return Text;
+}
+
+std::string StreebogInPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
+                             unsigned Bits, StreebogRunFunction Run) {
+    StreebogContext Ctx;
+    StreebogReset(Ctx, Bits);
+    std::size_t At = 0;
+    for (std::size_t Cut : Cuts) {
+        StreebogUpdateUsing(Ctx, Message + At, std::uint32_t(Cut - At), Run);
+        At = Cut;
+    }
+    StreebogUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Run);
+    const StreebogText Text = StreebogFinalUsing(Ctx, Run);
+    return {Text.Chars.data(), Text.Length};
+}
+
 void Fail(const char* What) {
     std::fprintf(stderr, "split_stream: %s\n", What);
     std::abort();
@@ -71,5 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const CompressPaths Available = AvailableCompressPaths();
     for (std::size_t i = 0; i < Available.Count; ++i)
         if (InPieces(Message, Cuts, Length, Available.Paths[i].Run) != Expected) Fail(Available.Paths[i].Name);
+    const unsigned Have = ReadCpuFeatures();
+    for (const unsigned Bits : {256u, 512u}) {
+        const std::string ExpectedText = NettleStreebog(Message, Length, Bits);
+        for (const StreebogPath& Path : StreebogPaths)
+            if (!(Path.Needs & ~Have) && StreebogInPieces(Message, Cuts, Length, Bits, Path.Run) != ExpectedText)
+                Fail(Path.Name);
+    }
     return 0;
 }
