@@ -73,6 +73,16 @@ TEST_F(StreebogPlugin, MaxLenCutsTheText) {
     }
 }
 
+// The MMX path shares its registers with the x87 unit, where a 32-bit host
+// does its floating point: a call must leave that unit as it found it.
+TEST_F(StreebogPlugin, FloatingPointWorksAfterACall) {
+    const std::string File = Dir.Write("f", std::string(1000, 'x'));
+    ASSERT_EQ(HashText(File).size(), std::size_t(TextLength));
+    volatile double Half = 0.5, Sum = 0;
+    for (int i = 0; i < 8; ++i) Sum = Sum + Half;
+    EXPECT_EQ(Sum, 4.0);
+}
+
 #if defined(_WIN32)
 TEST_F(StreebogPlugin, VersionResourceNamesTheRelease) {
     const std::string Name = Long ? "Korvex_GOST2012_512.dll" : "Korvex_GOST2012_256.dll";
