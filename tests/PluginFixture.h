@@ -16,10 +16,11 @@ protected:
     }
     void TearDown() override { UnloadPlugin(Loaded); }
 
-    // The digest text of the file, or "" when GetHash refuses it.
+    // The digest text of the file, of the length that Init gives, or "" when GetHash refuses it.
     std::string Hash(const std::string& Path) const {
-        char Dest[65] = {};
-        return Loaded.GetHash(Path.c_str(), Dest, 64) == 64 ? Dest : "";
+        char Dest[129] = {};
+        const std::int32_t Length = Loaded.Init(nullptr, 0);
+        return Length <= 128 && Loaded.GetHash(Path.c_str(), Dest, Length) == Length ? Dest : "";
     }
 
     Plugin Loaded;

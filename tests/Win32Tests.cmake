@@ -10,6 +10,14 @@ add_library(windows_test_support STATIC WindowsFiles.cpp CountedOpens.cpp)
 target_link_libraries(windows_test_support PUBLIC test_support)
 add_plugin_test(windows_guest_tests WindowsGuestTest.cpp)
 target_link_libraries(windows_guest_tests PRIVATE psapi windows_test_support)
+# The same guest tests for each GOST R 34.11-2012 DLL.
+foreach(bits 256 512)
+  add_plugin_test(windows_guest_tests_2012_${bits} WindowsGuestTest.cpp PLUGIN Korvex_GOST2012_${bits})
+  target_link_libraries(windows_guest_tests_2012_${bits} PRIVATE psapi windows_test_support)
+  math(EXPR length "${bits} / 4")
+  target_compile_definitions(windows_guest_tests_2012_${bits} PRIVATE KORVEX_GUEST_NAME="GOST-2012-${bits}"
+                             KORVEX_GUEST_DLL="Korvex_GOST2012_${bits}.dll" KORVEX_GUEST_LENGTH=${length})
+endforeach()
 add_plugin_test(windows_path_tests WindowsPathsTest.cpp)
 target_link_libraries(windows_path_tests PRIVATE windows_test_support)
 add_library(version_resource STATIC VersionResource.cpp)
@@ -24,12 +32,11 @@ foreach(bits 256 512)
                              KORVEX_STREEBOG_DESCRIPTION="${KORVEX_STREEBOG${bits}_DESCRIPTION}")
 endforeach()
 foreach(test plugin_tests cryptopro_plugin_tests streebog256_plugin_tests streebog512_plugin_tests
-             windows_plugin_tests windows_guest_tests windows_path_tests engine_path_tests)
+             windows_plugin_tests windows_guest_tests windows_guest_tests_2012_256 windows_guest_tests_2012_512
+             windows_path_tests engine_path_tests)
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
-# It watches the working set over thousands of calls: alone.
-set_tests_properties(windows_guest_tests PROPERTIES RUN_SERIAL TRUE)
 
 foreach(plugin Korvex_GOST Korvex_GOST_CryptoPro Korvex_GOST2012_256 Korvex_GOST2012_512)
   add_test(NAME dll_exports_${plugin}

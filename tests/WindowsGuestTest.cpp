@@ -61,6 +61,24 @@ extern "C" std::int32_t __stdcall ReportStackOffset(std::uint32_t Ignored);
 
 namespace {
 
+// The plug-in under test: the test set's unless the build names another.
+#if !defined(KORVEX_GUEST_NAME)
+#define KORVEX_GUEST_NAME "GOST"
+#define KORVEX_GUEST_DLL "Korvex_GOST.dll"
+#define KORVEX_GUEST_LENGTH 64
+#endif
+constexpr std::int32_t TextLength = KORVEX_GUEST_LENGTH;
+
+// Its published digest of "abc".
+std::string AbcDigestOfGuest() {
+    if (std::string(KORVEX_GUEST_NAME) == "GOST") return AbcDigest;
+    for (const auto& Known : StreebogDigests)
+        if (Known.Message == "abc") return TextLength == 128 ? Known.Of512 : Known.Of256;
+    return "";
+}
+
+const std::string GuestAbcDigest = AbcDigestOfGuest();
+
 std::size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS Counters{};
     Counters.cb = sizeof Counters;
@@ -94,31 +112,31 @@ TEST(WindowsGuestReloads, LoadedHashedAndFreedFiveThousandTimes) {
         Plugin Fresh;
         std::string Error;
         ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Fresh, Error)) << "cycle " << Cycle << ": " << Error;
-        char Dest[65] = {};
-        ASSERT_EQ(Fresh.GetHash(File.c_str(), Dest, 64), 64) << "cycle " << Cycle;
-        ASSERT_STREQ(Dest, AbcDigest) << "cycle " << Cycle;
+        char Dest[129] = {};
+        ASSERT_EQ(Fresh.GetHash(File.c_str(), Dest, TextLength), TextLength) << "cycle " << Cycle;
+        ASSERT_EQ(Dest, GuestAbcDigest) << "cycle " << Cycle;
         UnloadPlugin(Fresh);
-        ASSERT_EQ(GetModuleHandleA("Korvex_GOST.dll"), nullptr) << "cycle " << Cycle << ": the DLL stays loaded";
+        ASSERT_EQ(GetModuleHandleA(KORVEX_GUEST_DLL), nullptr) << "cycle " << Cycle << ": the DLL stays loaded";
     });
 }
 
 struct ThreadCall {
     const Plugin* Loaded;
     const char* Path;
-    char Dest[65];
+    char Dest[129];
     std::int32_t Written;
 };
 
 DWORD WINAPI CallOnThread(void* Parameter) {
     auto* Call = static_cast<ThreadCall*>(Parameter);
-    Call->Written = Call->Loaded->GetHash(Call->Path, Call->Dest, 64);
+    Call->Written = Call->Loaded->GetHash(Call->Path, Call->Dest, TextLength);
     return 0;
 }
 
 TEST_F(WindowsGuest, EachCallOnANewThreadWithASmallStack) {
     const std::string File = Dir.Write("f", std::string(100000, 'x'));
     const std::string Expected = Hash(File);
-    ASSERT_EQ(Expected.size(), 64u);
+    ASSERT_EQ(Expected.size(), std::size_t(TextLength));
     ExpectLevel("a thread a call", 2000, [&](int Cycle) {
         ThreadCall Call{&Loaded, File.c_str(), {}, -1};
         const HANDLE Thread =
@@ -126,7 +144,7 @@ TEST_F(WindowsGuest, EachCallOnANewThreadWithASmallStack) {
         ASSERT_NE(Thread, nullptr) << "cycle " << Cycle;
         WaitForSingleObject(Thread, INFINITE);
         CloseHandle(Thread);
-        ASSERT_EQ(Call.Written, 64) << "cycle " << Cycle;
+        ASSERT_EQ(Call.Written, TextLength) << "cycle " << Cycle;
         ASSERT_EQ(std::string(Call.Dest), Expected) << "cycle " << Cycle;
     });
 }
@@ -134,21 +152,22 @@ TEST_F(WindowsGuest, EachCallOnANewThreadWithASmallStack) {
 TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
     const std::string File = Dir.Write("f", std::string(5000, 'y'));
     const std::string Expected = Hash(File);
-    ASSERT_EQ(Expected.size(), 64u);
+    ASSERT_EQ(Expected.size(), std::size_t(TextLength));
     for (std::uint32_t Offset : {0u, 4u, 8u, 12u}) {
         const std::uint32_t Ignored[] = {0};
         ASSERT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(ReportStackOffset), Ignored, 1, Offset),
                   std::int32_t(Offset))
             << "the thunk";
-        char Dest[65] = {};
+        char Dest[129] = {};
         const std::uint32_t HashArgs[] = {std::uint32_t(std::uintptr_t(File.c_str())),
-                                          std::uint32_t(std::uintptr_t(Dest)), 64};
-        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.GetHash), HashArgs, 3, Offset), 64)
+                                          std::uint32_t(std::uintptr_t(Dest)), std::uint32_t(TextLength)};
+        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.GetHash), HashArgs, 3, Offset), TextLength)
             << Offset;
         EXPECT_EQ(std::string(Dest), Expected) << Offset;
         const std::uint32_t InitArgs[] = {std::uint32_t(std::uintptr_t(Dest)), 64};
-        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset), 64) << Offset;
-        EXPECT_STREQ(Dest, "GOST") << Offset;
+        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset), TextLength)
+            << Offset;
+        EXPECT_STREQ(Dest, KORVEX_GUEST_NAME) << Offset;
     }
 }
 
@@ -161,18 +180,18 @@ TEST_F(WindowsGuest, LongPathsOpenThroughTheWideApi) {
     const std::wstring WideFile = L"\\\\?\\" + std::wstring(Folder.begin(), Folder.end()) + L"\\caf\u00e9.txt";
     ASSERT_TRUE(WriteAll(CreateFileW(WideFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), "abc"));
     ASSERT_GE(File.size(), 450u);
-    EXPECT_EQ(Hash(File), AbcDigest);
+    EXPECT_EQ(Hash(File), GuestAbcDigest);
     EXPECT_EQ(Hash(Folder + "\\missing.txt"), "");
     EXPECT_EQ(Hash(Folder), "") << "a folder";
     // A dot component: the full form is taken first.
-    EXPECT_EQ(Hash(Folder + "\\.\\caf\xe9.txt"), AbcDigest);
+    EXPECT_EQ(Hash(Folder + "\\.\\caf\xe9.txt"), GuestAbcDigest);
 }
 
 TEST_F(WindowsGuest, NonAsciiNamesOfTheAnsiCodePage) {
     ASSERT_EQ(GetACP(), 1252u);
     const std::string File = Dir.Join("caf\xe9");
     ASSERT_TRUE(WriteAll(CreateFileA(File.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), "abc"));
-    EXPECT_EQ(Hash(File), AbcDigest);
+    EXPECT_EQ(Hash(File), GuestAbcDigest);
 }
 
 // With the file APIs switched to the OEM code page, CreateFileA reads names in
@@ -187,8 +206,8 @@ TEST_F(WindowsGuest, NamesInTheOemCodePageOnceTheFileApisUseIt) {
     }
     SetFileApisToOEM();
     // é is 0x82 in code page 437; 0xE9, its byte in code page 1252, is a Greek theta there.
-    EXPECT_EQ(Hash(Dir.Path.string() + "\\caf\x82"), AbcDigest);
-    EXPECT_EQ(Hash(Folder + "\\caf\x82"), AbcDigest);
+    EXPECT_EQ(Hash(Dir.Path.string() + "\\caf\x82"), GuestAbcDigest);
+    EXPECT_EQ(Hash(Folder + "\\caf\x82"), GuestAbcDigest);
     EXPECT_EQ(Hash(Dir.Path.string() + "\\caf\xe9"), "");
     EXPECT_EQ(Hash(Folder + "\\caf\xe9"), "") << "the long route took the name in the ANSI code page";
     SetFileApisToANSI();
