@@ -4,6 +4,8 @@
 // drift in the machine's load hits all alike, best of the rounds, in MB/s and
 // TSC cycles a byte, and the bytes they hash.
 
+#include "PluginLoader.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <x86intrin.h>
@@ -46,6 +48,31 @@ inline void Report(const char* Title, const std::vector<Contender>& Group) {
     for (const auto& C : Group)
         std::printf("%-44s %9.1f %12.2f %14.2f\n", C.Name.c_str(), C.MegabytesPerSecond(), C.BestTicks / C.Bytes,
                     Group.back().BestSeconds * Group.back().Bytes / C.Bytes / C.BestSeconds);
+}
+
+// Loads each plug-in named, or says which would not load and gives false.
+inline bool LoadPlugins(const std::vector<std::string>& Paths, std::vector<Plugin>& Loaded) {
+    Loaded.resize(Paths.size());
+    for (std::size_t i = 0; i < Paths.size(); ++i) {
+        std::string Error;
+        if (!LoadPlugin(Paths[i], Loaded[i], Error)) {
+            std::fprintf(stderr, "bench: cannot load %s: %s\n", Paths[i].c_str(), Error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rounds of every contender in turn, then the plug-ins unloaded and the file gone.
+inline void RunRounds(std::vector<Contender>& Memory, std::vector<Contender>& File, std::vector<Plugin>& Loaded,
+                      const char* FileName) {
+    for (int Round = 0; Round < Rounds; ++Round) {
+        for (auto& C : Memory) Measure(C);
+        for (auto& C : File) Measure(C);
+    }
+    unlink(FileName);
+    for (Plugin& Each : Loaded) UnloadPlugin(Each);
+    std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
 }
 
 // FileBytes of a fixed pattern.

@@ -43,14 +43,8 @@ int main(int Argc, char** Argv) {
     // The plug-in beside the benchmark, as korvex-host finds it, or each one named, side by side.
     std::vector<std::string> PluginPaths(Argv + 1, Argv + Argc);
     if (PluginPaths.empty()) PluginPaths.push_back(DefaultPluginPath());
-    std::vector<Plugin> Loaded(PluginPaths.size());
-    for (std::size_t i = 0; i < PluginPaths.size(); ++i) {
-        std::string Error;
-        if (!LoadPlugin(PluginPaths[i], Loaded[i], Error)) {
-            std::fprintf(stderr, "gost-bench: cannot load %s: %s\n", PluginPaths[i].c_str(), Error.c_str());
-            return 2;
-        }
-    }
+    std::vector<Plugin> Loaded;
+    if (!LoadPlugins(PluginPaths, Loaded)) return 2;
 
     const std::vector<std::uint8_t> Buffer = BenchBytes();
     char FileName[] = "/tmp/gost-bench-XXXXXX";
@@ -96,14 +90,7 @@ int main(int Argc, char** Argv) {
                         });
                     }});
 
-    for (int Round = 0; Round < Rounds; ++Round) {
-        for (auto& C : Memory) Measure(C);
-        for (auto& C : File) Measure(C);
-    }
-    unlink(FileName);
-    for (Plugin& Each : Loaded) UnloadPlugin(Each);
-
-    std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
+    RunRounds(Memory, File, Loaded, FileName);
     Report("In memory, 64 MiB, one thread:", Memory);
     Report("A 256 MiB file in the page cache, through the plug-in:", File);
     const Contender& Fastest = Memory[Paths.Count - 1];

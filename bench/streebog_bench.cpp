@@ -33,14 +33,8 @@ int main(int Argc, char** Argv) {
         std::fprintf(stderr, "usage: streebog-bench PLUGIN_256 PLUGIN_512\n");
         return 2;
     }
-    Plugin Loaded[2];
-    for (int i = 0; i < 2; ++i) {
-        std::string Error;
-        if (!LoadPlugin(Argv[i + 1], Loaded[i], Error)) {
-            std::fprintf(stderr, "streebog-bench: cannot load %s: %s\n", Argv[i + 1], Error.c_str());
-            return 2;
-        }
-    }
+    std::vector<Plugin> Loaded;
+    if (!LoadPlugins({Argv[1], Argv[2]}, Loaded)) return 2;
     const std::vector<std::uint8_t> Buffer = BenchBytes();
     char FileName[] = "/tmp/streebog-bench-XXXXXX";
     if (!WriteBenchFile(FileName, Buffer)) return 2;
@@ -78,14 +72,7 @@ int main(int Argc, char** Argv) {
                         [&, Bits] { NettleOverFile(FileName, Bits); }});
     }
 
-    for (int Round = 0; Round < Rounds; ++Round) {
-        for (auto& C : Memory) Measure(C);
-        for (auto& C : File) Measure(C);
-    }
-    unlink(FileName);
-    for (Plugin& Each : Loaded) UnloadPlugin(Each);
-
-    std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
+    RunRounds(Memory, File, Loaded, FileName);
     Report("GOST R 34.11-2012 in memory, 64 MiB, one thread:", Memory);
     Report("256 bits, a 256 MiB file in the page cache:", {File[0], File[1]});
     Report("512 bits, the same file:", {File[2], File[3]});

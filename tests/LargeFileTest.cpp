@@ -3,36 +3,26 @@
 // length one call can give it.
 
 #include "Gost.h"
-#include "PluginLoader.h"
+#include "PluginFixture.h"
+#include "PosixFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 
 namespace {
 
 TEST(LargeFile, SparseFilePastFourGibibytesHashesInFull) {
     TempDir Dir;
-    const std::string Path = Dir.Write("sparse", "sparse-head");
-    const int Fd = open(Path.c_str(), O_WRONLY);
-    ASSERT_GE(Fd, 0);
-    ASSERT_EQ(pwrite(Fd, "tail!", 5, off_t(4) << 30), 5);
-    close(Fd);
+    const std::string Path = SparseFilePastFourGibibytes(Dir);
+    ASSERT_FALSE(Path.empty());
 
-    Plugin Loaded;
-    std::string Error;
-    ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
-    std::array<char, 65> Dest{};
-    EXPECT_EQ(Loaded.GetHash(Path.c_str(), Dest.data(), 64), 64);
     // nettle's digest of the same 4 GiB + 5 bytes, computed once.
-    EXPECT_STREQ(Dest.data(), "98b8174302e57a5150ad48d4b37bbf8abdfcd08b6af61a380c92856412063e07");
-    UnloadPlugin(Loaded);
+    EXPECT_EQ(HashWith(KORVEX_PLUGIN_PATH, Path), "98b8174302e57a5150ad48d4b37bbf8abdfcd08b6af61a380c92856412063e07");
 }
 
 // One call of 2^32 - 1 bytes after 8 already buffered: j + 32 would wrap

@@ -8,6 +8,18 @@
 
 #include <gtest/gtest.h>
 
+// The digest text of File by the plug-in at PluginPath, loaded for the call.
+inline std::string HashWith(const char* PluginPath, const std::string& File) {
+    Plugin Loaded;
+    std::string Error;
+    if (!LoadPlugin(PluginPath, Loaded, Error)) return "cannot load: " + Error;
+    char Dest[129] = {};
+    const std::int32_t Length = Loaded.Init(nullptr, 0);
+    const bool Hashed = Length <= 128 && Loaded.GetHash(File.c_str(), Dest, Length) == Length;
+    UnloadPlugin(Loaded);
+    return Hashed ? Dest : "";
+}
+
 class PluginFixture : public testing::Test {
 protected:
     void SetUp() override {

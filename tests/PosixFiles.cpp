@@ -1,5 +1,6 @@
 #include "PosixFiles.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,4 +23,12 @@ SpecialFiles::~SpecialFiles() { close(SocketFd); }
 
 std::size_t OpenDescriptors() {
     return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+std::string SparseFilePastFourGibibytes(const TempDir& Dir) {
+    const std::string Path = Dir.Write("sparse", "sparse-head");
+    const int Fd = open(Path.c_str(), O_WRONLY);
+    const bool Written = Fd >= 0 && pwrite(Fd, "tail!", 5, off_t(4) << 30) == 5;
+    if (Fd >= 0) close(Fd);
+    return Written ? Path : "";
 }

@@ -19,3 +19,7 @@ struct SpecialFiles {
 };
 
 std::size_t OpenDescriptors();
+
+// A sparse file in Dir of 4 GiB + 5 bytes: "sparse-head", zeros, and "tail!"
+// at 4 GiB; its path, or "" when it cannot be made.
+std::string SparseFilePastFourGibibytes(const TempDir& Dir);

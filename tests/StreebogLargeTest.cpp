@@ -3,17 +3,14 @@
 // fastest path and through GetHash on a sparse file, against nettle's
 // digests of the same bytes.
 
-#include "PluginLoader.h"
+#include "PluginFixture.h"
+#include "PosixFiles.h"
 #include "StreebogPaths.h"
 #include "TempDir.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
 #include <string>
 
 namespace {
@@ -35,21 +32,12 @@ TEST(StreebogLarge, PastFourGibibytesThroughTheRunFunction) {
 
 TEST(StreebogLarge, SparseFilePastFourGibibytesThroughGetHash) {
     TempDir Dir;
-    const std::string Path = Dir.Write("sparse", "sparse-head");
-    const int Fd = open(Path.c_str(), O_WRONLY);
-    ASSERT_GE(Fd, 0);
-    ASSERT_EQ(pwrite(Fd, "tail!", 5, off_t(4) << 30), 5);
-    close(Fd);
+    const std::string Path = SparseFilePastFourGibibytes(Dir);
+    ASSERT_FALSE(Path.empty());
 
-    Plugin Loaded;
-    std::string Error;
-    ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
-    std::array<char, 129> Dest{};
-    EXPECT_EQ(Loaded.GetHash(Path.c_str(), Dest.data(), 128), 128);
     // nettle's digest of the same 4 GiB + 5 bytes, computed once.
-    EXPECT_STREQ(Dest.data(), "2d25e14a7b0e957469d37628e4b72bcc1ea172364b381ba0ce075cf6ed7061bb"
-                              "5f77b746765bd65826597eec013b907f06626188bb68c858cbb1583c1850bf3c");
-    UnloadPlugin(Loaded);
+    EXPECT_EQ(HashWith(KORVEX_PLUGIN_PATH, Path), "2d25e14a7b0e957469d37628e4b72bcc1ea172364b381ba0ce075cf6ed7061bb"
+                                                  "5f77b746765bd65826597eec013b907f06626188bb68c858cbb1583c1850bf3c");
 }
 
 } // namespace
