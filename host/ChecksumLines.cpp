@@ -91,7 +91,8 @@ std::size_t PrintableLength(std::string_view Name, std::size_t At) {
     return Length != 0 && Length <= Name.size() - At && std::iswprint(wint_t(Wide)) ? Length : 0;
 }
 
-// What a shell would take as it is: nothing in these needs quoting.
+// What a shell would take as it is: nothing in these needs quoting. At is
+// the start of a printable character.
 bool ShellTakesAsItIs(std::string_view Name, std::size_t At) {
     const char C = Name[At];
     if ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9')) return true;
@@ -100,7 +101,7 @@ bool ShellTakesAsItIs(std::string_view Name, std::size_t At) {
     case '%': case '+': case ',': case '-': case '.': case '/': case '@': case ']': case '_': return true;
     case '{': case '}': return Name.size() > 1; // a brace alone is a shell's word
     case '#': case '~': return At > 0;
-    default: return static_cast<unsigned char>(C) >= 0x80 && PrintableLength(Name, At) > 0;
+    default: return static_cast<unsigned char>(C) >= 0x80; // a character that prints, in the locale's encoding
     }
     // clang-format on
 }

@@ -24,8 +24,10 @@ void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t L
     std::uint32_t Fill = Ctx.BufferCount, j = 0;
     if (Fill > 0) {
         while (Fill < 64 && j < Len) Ctx.Buffer[Fill++] = Bytes[j++];
-        Ctx.BufferCount = Fill % 64;
-        if (Fill < 64) return;
+        if (Fill < 64) {
+            Ctx.BufferCount = Fill;
+            return;
+        }
         Run(Ctx.State, &Ctx.Totals, Ctx.Buffer, 1);
     }
     // Whole blocks in one run, in place; a full block need not wait for the end.

@@ -28,10 +28,11 @@ unsigned FeaturesOfThisCpu() {
     return Features;
 }
 
-void CompressPathTest::SetUp() {
-    if (GetParam().Needs & ~FeaturesOfThisCpu())
-        GTEST_SKIP() << "this CPU cannot run the " << GetParam().Name << " path";
+void SkipUnlessThisCpuHas(unsigned Needs, const char* Name) {
+    if (Needs & ~FeaturesOfThisCpu()) GTEST_SKIP() << "this CPU cannot run the " << Name << " path";
 }
+
+void CompressPathTest::SetUp() { SkipUnlessThisCpuHas(GetParam().Needs, GetParam().Name); }
 
 std::vector<CompressPath> AsVector(const CompressPaths& Paths) { return {Paths.Paths, Paths.Paths + Paths.Count}; }
 

@@ -14,6 +14,8 @@
 
 // What this CPU has, read apart from the engine: CpuFeature bits.
 unsigned FeaturesOfThisCpu();
+// Skips the running test where this CPU lacks what the path Name needs.
+void SkipUnlessThisCpuHas(unsigned Needs, const char* Name);
 
 // Each path of the build; one that this CPU cannot run is skipped.
 class CompressPathTest : public testing::TestWithParam<CompressPath> {

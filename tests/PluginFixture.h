@@ -8,16 +8,22 @@
 
 #include <gtest/gtest.h>
 
-// The digest text of File by the plug-in at PluginPath, loaded for the call.
+// The digest text of File by a loaded plug-in, of the length that its Init
+// gives, or "" when GetHash refuses the file.
+inline std::string DigestBy(const Plugin& Loaded, const std::string& File) {
+    char Dest[129] = {};
+    const std::int32_t Length = Loaded.Init(nullptr, 0);
+    return Length <= 128 && Loaded.GetHash(File.c_str(), Dest, Length) == Length ? Dest : "";
+}
+
+// The same by the plug-in at PluginPath, loaded for the call.
 inline std::string HashWith(const char* PluginPath, const std::string& File) {
     Plugin Loaded;
     std::string Error;
     if (!LoadPlugin(PluginPath, Loaded, Error)) return "cannot load: " + Error;
-    char Dest[129] = {};
-    const std::int32_t Length = Loaded.Init(nullptr, 0);
-    const bool Hashed = Length <= 128 && Loaded.GetHash(File.c_str(), Dest, Length) == Length;
+    const std::string Digest = DigestBy(Loaded, File);
     UnloadPlugin(Loaded);
-    return Hashed ? Dest : "";
+    return Digest;
 }
 
 class PluginFixture : public testing::Test {
@@ -28,12 +34,7 @@ protected:
     }
     void TearDown() override { UnloadPlugin(Loaded); }
 
-    // The digest text of the file, of the length that Init gives, or "" when GetHash refuses it.
-    std::string Hash(const std::string& Path) const {
-        char Dest[129] = {};
-        const std::int32_t Length = Loaded.Init(nullptr, 0);
-        return Length <= 128 && Loaded.GetHash(Path.c_str(), Dest, Length) == Length ? Dest : "";
-    }
+    std::string Hash(const std::string& Path) const { return DigestBy(Loaded, Path); }
 
     Plugin Loaded;
     TempDir Dir;

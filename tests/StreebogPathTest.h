@@ -14,10 +14,7 @@
 
 class StreebogPathTest : public testing::TestWithParam<StreebogPath> {
 protected:
-    void SetUp() override {
-        if (GetParam().Needs & ~FeaturesOfThisCpu())
-            GTEST_SKIP() << "this CPU cannot run the " << GetParam().Name << " path";
-    }
+    void SetUp() override { SkipUnlessThisCpuHas(GetParam().Needs, GetParam().Name); }
 
     // The digest text of Message fed in the given piece lengths, then the rest.
     std::string Digest(std::string_view Message, unsigned Bits, const std::vector<std::uint32_t>& Pieces = {}) const {

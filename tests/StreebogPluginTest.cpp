@@ -21,14 +21,7 @@ namespace {
 constexpr bool Long = KORVEX_STREEBOG_BITS == 512;
 constexpr std::int32_t TextLength = Long ? 128 : 64;
 
-class StreebogPlugin : public PluginFixture {
-protected:
-    std::string HashText(const std::string& Path, std::int32_t MaxLen = TextLength) const {
-        char Dest[130] = {};
-        const std::int32_t Written = Loaded.GetHash(Path.c_str(), Dest, MaxLen);
-        return Written > 0 ? std::string(Dest, std::size_t(Written)) : "";
-    }
-};
+class StreebogPlugin : public PluginFixture {};
 
 TEST_F(StreebogPlugin, InitGivesTheNameAndTheTextLength) {
     char Name[32] = {};
@@ -38,7 +31,7 @@ TEST_F(StreebogPlugin, InitGivesTheNameAndTheTextLength) {
 
 TEST_F(StreebogPlugin, DigestsFilesOfEverySizeAroundTheBoundaries) {
     for (const auto& Vector : FileVectors)
-        EXPECT_EQ(HashText(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))),
+        EXPECT_EQ(Hash(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))),
                   Long ? Vector.Streebog512Digest : Vector.Streebog256Digest)
             << Vector.Size;
 }
@@ -46,14 +39,14 @@ TEST_F(StreebogPlugin, DigestsFilesOfEverySizeAroundTheBoundaries) {
 TEST_F(StreebogPlugin, PublishedDigestsOfFilesAndRefusals) {
     for (const auto& Known : StreebogDigests) {
         if (Known.Message.empty()) continue; // an empty file is refused
-        EXPECT_EQ(HashText(Dir.Write("f", Known.Message)), Long ? Known.Of512 : Known.Of256)
+        EXPECT_EQ(Hash(Dir.Write("f", Known.Message)), Long ? Known.Of512 : Known.Of256)
             << Known.Message.size() << " bytes";
     }
     // The abc file stays for the null-pointer cases below.
     Dir.Write("abc", "abc");
     std::filesystem::create_directory(Dir.Join("subdir"));
     for (const std::string& Path : {Dir.Write("empty", ""), Dir.Join("missing"), Dir.Join("subdir")})
-        EXPECT_EQ(HashText(Path), "") << Path;
+        EXPECT_EQ(Hash(Path), "") << Path;
     char Dest[130];
     EXPECT_EQ(Loaded.GetHash(nullptr, Dest, TextLength), 0);
     EXPECT_EQ(Loaded.GetHash(Dir.Join("abc").c_str(), nullptr, TextLength), 0);
@@ -61,7 +54,7 @@ TEST_F(StreebogPlugin, PublishedDigestsOfFilesAndRefusals) {
 
 // The text is cut to MaxLen, taken as unsigned, then a zero byte.
 TEST_F(StreebogPlugin, MaxLenCutsTheText) {
-    const std::string File = Dir.Write("abc", "abc"), Whole = HashText(File);
+    const std::string File = Dir.Write("abc", "abc"), Whole = Hash(File);
     ASSERT_EQ(Whole.size(), std::size_t(TextLength));
     for (const std::int32_t MaxLen : {TextLength, TextLength + 1, 64, 63, 1, -1, INT_MIN}) {
         char Dest[130];
@@ -77,7 +70,7 @@ TEST_F(StreebogPlugin, MaxLenCutsTheText) {
 // does its floating point: a call must leave that unit as it found it.
 TEST_F(StreebogPlugin, FloatingPointWorksAfterACall) {
     const std::string File = Dir.Write("f", std::string(1000, 'x'));
-    ASSERT_EQ(HashText(File).size(), std::size_t(TextLength));
+    ASSERT_EQ(Hash(File).size(), std::size_t(TextLength));
     volatile double Half = 0.5, Sum = 0;
     for (int i = 0; i < 8; ++i) Sum = Sum + Half;
     EXPECT_EQ(Sum, 4.0);
