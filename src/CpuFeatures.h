@@ -3,7 +3,17 @@
 // What a code path needs of the CPU, and what a CPU has, for the engines'
 // dispatchers: sets of these bits.
 
-enum CpuFeature : unsigned { CpuSse2 = 1, CpuSsse3 = 2, CpuAvx = 4, CpuBmi1 = 8, CpuMmx = 16 };
+// CpuAvx512Vbmi is AVX-512 F, BW and VBMI, with the system saving the
+// 512-bit registers and the masks.
+enum CpuFeature : unsigned {
+    CpuSse2 = 1,
+    CpuSsse3 = 2,
+    CpuAvx = 4,
+    CpuBmi1 = 8,
+    CpuMmx = 16,
+    CpuAvx512Vbmi = 32,
+    CpuGfni = 64,
+};
 
 // Asks the CPU each time it is called (0 where it is no x86): each
 // dispatcher asks once and keeps its choice.

@@ -49,6 +49,10 @@ void StreebogRunPortable(Word512& H, StreebogTotals* Totals, const std::uint8_t*
 // i686: the 64-bit words in MMX registers, each lookup one pxor from memory.
 void StreebogRunMmx(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
 #endif
+#if defined(__i386__) || defined(__x86_64__)
+// AVX-512 VBMI and GFNI: the value in one register, LPS without lookups.
+void StreebogRunAvx512(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
+#endif
 
 // A code path: its run over blocks, and the CpuFeature bits that it needs.
 struct StreebogPath {
@@ -61,6 +65,9 @@ inline constexpr StreebogPath StreebogPaths[] = {
     {"portable", StreebogRunPortable, 0},
 #if defined(__i386__)
     {"mmx", StreebogRunMmx, CpuMmx},
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+    {"avx512-gfni", StreebogRunAvx512, CpuAvx512Vbmi | CpuGfni},
 #endif
 };
 

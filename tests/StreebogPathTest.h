@@ -31,7 +31,13 @@ protected:
     }
 };
 
+// The path's name as a test name, which takes no dash.
+inline std::string StreebogPathTestName(const testing::TestParamInfo<StreebogPath>& Info) {
+    std::string Name = Info.param.Name;
+    for (char& C : Name)
+        if (C == '-') C = '_';
+    return Name;
+}
+
 #define INSTANTIATE_FOR_EVERY_STREEBOG_PATH(Suite)                                                                     \
-    INSTANTIATE_TEST_SUITE_P(                                                                                          \
-        Paths, Suite, testing::ValuesIn(StreebogPaths),                                                                \
-        [](const testing::TestParamInfo<StreebogPath>& Info) { return std::string(Info.param.Name); })
+    INSTANTIATE_TEST_SUITE_P(Paths, Suite, testing::ValuesIn(StreebogPaths), StreebogPathTestName)

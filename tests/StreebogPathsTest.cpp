@@ -50,7 +50,16 @@ TEST_P(StreebogOnEveryPath, PublishedDigests) {
 }
 
 TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
-    const std::string Expected = (FeaturesOfThisCpu() & CpuMmx) && std::size(StreebogPaths) > 1 ? "mmx" : "portable";
+    const unsigned Have = FeaturesOfThisCpu();
+    std::string Expected = "portable";
+#if defined(__i386__) || defined(__x86_64__)
+    if ((Have & CpuAvx512Vbmi) && (Have & CpuGfni))
+        Expected = "avx512-gfni";
+#if defined(__i386__)
+    else if (Have & CpuMmx)
+        Expected = "mmx";
+#endif
+#endif
     const StreebogPath* Chosen = nullptr;
     for (const StreebogPath& Path : StreebogPaths)
         if (Path.Run == StreebogFastestRun()) Chosen = &Path;
