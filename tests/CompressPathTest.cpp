@@ -24,8 +24,7 @@ unsigned FeaturesOfThisCpu() {
     if (__builtin_cpu_supports("ssse3")) Features |= CpuSsse3;
     if (__builtin_cpu_supports("avx")) Features |= CpuAvx;
     if (__builtin_cpu_supports("bmi")) Features |= CpuBmi1;
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
         Features |= CpuAvx512Vbmi;
     if (__builtin_cpu_supports("gfni")) Features |= CpuGfni;
 #endif

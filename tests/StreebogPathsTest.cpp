@@ -49,22 +49,23 @@ TEST_P(StreebogOnEveryPath, PublishedDigests) {
     }
 }
 
-TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
-    const unsigned Have = FeaturesOfThisCpu();
-    std::string Expected = "portable";
+// The best path for these features, named apart from the engine's list.
+const char* BestStreebogPath([[maybe_unused]] unsigned Have) {
 #if defined(__i386__) || defined(__x86_64__)
-    if ((Have & CpuAvx512Vbmi) && (Have & CpuGfni))
-        Expected = "avx512-gfni";
+    if ((Have & CpuAvx512Vbmi) && (Have & CpuGfni)) return "avx512-gfni";
+#endif
 #if defined(__i386__)
-    else if (Have & CpuMmx)
-        Expected = "mmx";
+    if (Have & CpuMmx) return "mmx";
 #endif
-#endif
+    return "portable";
+}
+
+TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
     const StreebogPath* Chosen = nullptr;
     for (const StreebogPath& Path : StreebogPaths)
         if (Path.Run == StreebogFastestRun()) Chosen = &Path;
     ASSERT_NE(Chosen, nullptr);
-    EXPECT_EQ(Chosen->Name, Expected);
+    EXPECT_STREQ(Chosen->Name, BestStreebogPath(FeaturesOfThisCpu()));
     StreebogContext Ctx;
     StreebogReset(Ctx, 512);
     EXPECT_EQ(Ctx.Run, StreebogFastestRun());
