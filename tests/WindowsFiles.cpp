@@ -1,5 +1,7 @@
 #include "WindowsFiles.h"
 
+#include <winioctl.h>
+
 namespace {
 
 std::wstring Unparsed(const std::string& Path) { return L"\\\\?\\" + std::wstring(Path.begin(), Path.end()); }
@@ -31,3 +33,20 @@ bool WriteNewFile(const std::string& Path, std::string_view Bytes) {
 }
 
 bool DeleteUnparsed(const std::string& Path) { return DeleteFileW(Unparsed(Path).c_str()); }
+
+std::string SparseFilePastFourGibibytes(const TempDir& Dir) {
+    const std::string Path = Dir.Join("sparse");
+    const HANDLE File = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (File == INVALID_HANDLE_VALUE) return "";
+    // Sparse where the file system can be told so, so that the zeros take no space.
+    DWORD Returned;
+    DeviceIoControl(File, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &Returned, nullptr);
+    DWORD Written = 0;
+    LARGE_INTEGER Tail;
+    Tail.QuadPart = LONGLONG(4) << 30;
+    const bool Done = WriteFile(File, "sparse-head", 11, &Written, nullptr) && Written == 11 &&
+                      SetFilePointerEx(File, Tail, nullptr, FILE_BEGIN) &&
+                      WriteFile(File, "tail!", 5, &Written, nullptr) && Written == 5;
+    CloseHandle(File);
+    return Done ? Path : "";
+}

@@ -20,3 +20,6 @@ bool WriteAll(HANDLE File, std::string_view Bytes);
 bool WriteNewFile(const std::string& Path, std::string_view Bytes);
 // Deletes the file at the full path Path, taken as it is.
 bool DeleteUnparsed(const std::string& Path);
+// A sparse file in Dir of 4 GiB + 5 bytes, as the POSIX tests have it:
+// "sparse-head", zeros, and "tail!" at 4 GiB; its path, or "" when it cannot be made.
+std::string SparseFilePastFourGibibytes(const TempDir& Dir);
