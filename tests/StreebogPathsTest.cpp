@@ -1,12 +1,18 @@
 // The Streebog engine on every path, on every platform: its tables against
-// the standard's check values, the published digests, and the dispatcher's
-// choice against the CPU's features.
+// the standard's check values, the published digests, nettle's file
+// vectors, each path against the portable one, and the dispatcher's choice
+// against the CPU's features.
 
 #include "KnownDigests.h"
 #include "StreebogConstants.h"
 #include "StreebogPathTest.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +52,39 @@ TEST_P(StreebogOnEveryPath, PublishedDigests) {
     for (const auto& V : StreebogDigests) {
         EXPECT_EQ(Digest(V.Message, 512), V.Of512) << V.Message.size() << " bytes";
         EXPECT_EQ(Digest(V.Message, 256), V.Of256) << V.Message.size() << " bytes";
+    }
+}
+
+// nettle's digests, from the table, where nettle itself is not at hand
+// (under Wine and on the CPU models): sizes across blocks and reads.
+TEST_P(StreebogOnEveryPath, FileVectorsFromNettle) {
+    for (const FileVector& V : FileVectors) {
+        const auto Bytes = FileVectorBytes(V);
+        EXPECT_EQ(Digest(AsText(Bytes), 256), V.Streebog256Digest) << V.Size << " bytes";
+        EXPECT_EQ(Digest(AsText(Bytes), 512), V.Streebog512Digest) << V.Size << " bytes";
+    }
+}
+
+// Each path against the portable one, whose source is checked against
+// nettle natively: every length to 300, in random pieces.
+TEST_P(StreebogOnEveryPath, AgreesWithThePortablePathForEveryLengthInPieces) {
+    const auto Bytes = PseudoRandomBytes(300, 34112012);
+    std::mt19937 Generator(2012);
+    for (std::size_t Length = 0; Length <= 300; ++Length) {
+        const std::string_view Message(AsText(Bytes).data(), Length);
+        std::vector<std::uint32_t> Pieces;
+        for (std::size_t At = 0; At < Length;) {
+            Pieces.push_back(std::uint32_t(Generator() % (Length - At) + 1));
+            At += Pieces.back();
+        }
+        for (const unsigned Bits : {256u, 512u}) {
+            StreebogContext Ctx;
+            StreebogReset(Ctx, Bits);
+            StreebogUpdateUsing(Ctx, Message.data(), std::uint32_t(Length), StreebogRunPortable);
+            const StreebogText Portable = StreebogFinalUsing(Ctx, StreebogRunPortable);
+            ASSERT_EQ(Digest(Message, Bits, Pieces), std::string(Portable.Chars.data(), Portable.Length))
+                << Length << " bytes in " << Pieces.size() << " pieces, " << Bits << " bits";
+        }
     }
 }
 
