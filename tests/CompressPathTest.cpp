@@ -39,10 +39,12 @@ void CompressPathTest::SetUp() { SkipUnlessThisCpuHas(GetParam().Needs, GetParam
 
 std::vector<CompressPath> AsVector(const CompressPaths& Paths) { return {Paths.Paths, Paths.Paths + Paths.Count}; }
 
-std::string PathTestName(const testing::TestParamInfo<CompressPath>& Info) {
-    std::string Name = Info.param.Name;
+std::string TestNameOf(const char* PathName) {
+    std::string Name = PathName;
     std::replace(Name.begin(), Name.end(), '-', '_');
     return Name;
 }
+
+std::string PathTestName(const testing::TestParamInfo<CompressPath>& Info) { return TestNameOf(Info.param.Name); }
 
 void PrintTo(const CompressPath& Path, std::ostream* Out) { *Out << Path.Name; }

@@ -27,6 +27,8 @@ protected:
 };
 
 std::vector<CompressPath> AsVector(const CompressPaths& Paths);
+// A path's name as a test name, which takes no dash.
+std::string TestNameOf(const char* PathName);
 std::string PathTestName(const testing::TestParamInfo<CompressPath>& Info);
 
 // Names the path in test output instead of dumping its bytes.

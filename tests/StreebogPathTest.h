@@ -12,32 +12,31 @@
 #include <string_view>
 #include <vector>
 
+// The digest text of Message through Run, fed in the given piece lengths, then the rest.
+inline std::string StreebogDigestWith(StreebogRunFunction Run, std::string_view Message, unsigned Bits,
+                                      const std::vector<std::uint32_t>& Pieces = {}) {
+    StreebogContext Ctx;
+    StreebogReset(Ctx, Bits);
+    std::size_t At = 0;
+    for (std::uint32_t Piece : Pieces) {
+        StreebogUpdateUsing(Ctx, Message.data() + At, Piece, Run);
+        At += Piece;
+    }
+    StreebogUpdateUsing(Ctx, Message.data() + At, std::uint32_t(Message.size() - At), Run);
+    const StreebogText Text = StreebogFinalUsing(Ctx, Run);
+    return {Text.Chars.data(), Text.Length};
+}
+
 class StreebogPathTest : public testing::TestWithParam<StreebogPath> {
 protected:
     void SetUp() override { SkipUnlessThisCpuHas(GetParam().Needs, GetParam().Name); }
 
-    // The digest text of Message fed in the given piece lengths, then the rest.
     std::string Digest(std::string_view Message, unsigned Bits, const std::vector<std::uint32_t>& Pieces = {}) const {
-        StreebogContext Ctx;
-        StreebogReset(Ctx, Bits);
-        std::size_t At = 0;
-        for (std::uint32_t Piece : Pieces) {
-            StreebogUpdateUsing(Ctx, Message.data() + At, Piece, GetParam().Run);
-            At += Piece;
-        }
-        StreebogUpdateUsing(Ctx, Message.data() + At, std::uint32_t(Message.size() - At), GetParam().Run);
-        const StreebogText Text = StreebogFinalUsing(Ctx, GetParam().Run);
-        return {Text.Chars.data(), Text.Length};
+        return StreebogDigestWith(GetParam().Run, Message, Bits, Pieces);
     }
 };
 
-// The path's name as a test name, which takes no dash.
-inline std::string StreebogPathTestName(const testing::TestParamInfo<StreebogPath>& Info) {
-    std::string Name = Info.param.Name;
-    for (char& C : Name)
-        if (C == '-') C = '_';
-    return Name;
-}
-
 #define INSTANTIATE_FOR_EVERY_STREEBOG_PATH(Suite)                                                                     \
-    INSTANTIATE_TEST_SUITE_P(Paths, Suite, testing::ValuesIn(StreebogPaths), StreebogPathTestName)
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        Paths, Suite, testing::ValuesIn(StreebogPaths),                                                                \
+        [](const testing::TestParamInfo<StreebogPath>& Info) { return TestNameOf(Info.param.Name); })

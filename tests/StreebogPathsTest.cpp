@@ -77,14 +77,9 @@ TEST_P(StreebogOnEveryPath, AgreesWithThePortablePathForEveryLengthInPieces) {
             Pieces.push_back(std::uint32_t(Generator() % (Length - At) + 1));
             At += Pieces.back();
         }
-        for (const unsigned Bits : {256u, 512u}) {
-            StreebogContext Ctx;
-            StreebogReset(Ctx, Bits);
-            StreebogUpdateUsing(Ctx, Message.data(), std::uint32_t(Length), StreebogRunPortable);
-            const StreebogText Portable = StreebogFinalUsing(Ctx, StreebogRunPortable);
-            ASSERT_EQ(Digest(Message, Bits, Pieces), std::string(Portable.Chars.data(), Portable.Length))
+        for (const unsigned Bits : {256u, 512u})
+            ASSERT_EQ(Digest(Message, Bits, Pieces), StreebogDigestWith(StreebogRunPortable, Message, Bits))
                 << Length << " bytes in " << Pieces.size() << " pieces, " << Bits << " bits";
-        }
     }
 }
 
