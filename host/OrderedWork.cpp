@@ -20,14 +20,15 @@ void WorkerLoop(void* Argument) {
             --Q.Idle;
             continue;
         }
-        // Slots at the ends of a deque come and go without moving these.
+        // Slots at the ends of a deque come and go without moving these. A
+        // slot that only reports was done when it was given: the caller may
+        // deliver and drop it at once, so no worker keeps it.
         WorkQueue::Slot* Taken[Batch];
-        const std::size_t Count = std::min(Batch, Q.Slots.size() - Q.Taken);
-        for (std::size_t i = 0; i < Count; ++i) Taken[i] = &Q.Slots[Q.Taken++];
+        std::size_t Count = 0;
+        for (const std::size_t End = std::min(Q.Taken + Batch, Q.Slots.size()); Q.Taken < End; ++Q.Taken)
+            if (WorkQueue::Slot& S = Q.Slots[Q.Taken]; !S.Done) Taken[Count++] = &S;
         Guard.unlock();
-        // A slot that only reports was done when it was given, and stays so.
-        for (WorkQueue::Slot* S : std::span(Taken, Count))
-            if (!S->Done) S->Result = Q.HashFile(S->Item.Name);
+        for (WorkQueue::Slot* S : std::span(Taken, Count)) S->Result = Q.HashFile(S->Item.Name);
         Guard.lock();
         bool Awaited = false;
         for (WorkQueue::Slot* S : std::span(Taken, Count)) {

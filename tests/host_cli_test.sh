@@ -62,17 +62,20 @@ for i in $(seq 1 40); do head -c $((i * 997)) /dev/zero | tr '\0' "$(printf "\\$
 names+=(empty)
 "$host" -j 1 "${names[@]}" > j1.out 2> j1.err
 [[ $(wc -l < j1.out) == 40 ]] || fail "-j 1 gave $(wc -l < j1.out) lines"
-# same_as_j1 NAME COMMAND...: the command prints what -j 1 printed.
-same_as_j1() {
-  local name=$1
-  shift
-  "$@" > jn.out 2> jn.err
-  if cmp -s j1.out jn.out && cmp -s j1.err jn.err; then
+# same_as REFERENCE NAME COMMAND...: the command prints REFERENCE.out and
+# REFERENCE.err, and exits with the status in REFERENCE.status if there is one.
+same_as() {
+  local reference=$1 name=$2 status=0
+  shift 2
+  "$@" > jn.out 2> jn.err || status=$?
+  if cmp -s "$reference.out" jn.out && cmp -s "$reference.err" jn.err &&
+    [[ ! -e $reference.status || $status == "$(< "$reference.status")" ]]; then
     pass
   else
-    fail "$name differs from -j 1"; diff j1.out jn.out | head -5; head -5 jn.err
+    fail "$name differs from $reference"; diff "$reference.out" jn.out | head -5; head -5 jn.err
   fi
 }
+same_as_j1() { same_as j1 "$@"; }
 same_as_j1 "-j 4" "$host" -j 4 "${names[@]}"
 same_as_j1 "-j 1024" "$host" -j 1024 "${names[@]}"
 # Each worker holds a file open: no more start than the descriptor limit allows.
@@ -109,6 +112,19 @@ else
     done
   fi
 fi
+
+# A line that only reports is done as soon as it is read; with workers
+# hashing the lines around it, verdicts and warnings still come as with -j 1.
+for i in $(seq 1 8); do echo "small $i" > "small$i"; done
+"$host" small? > small.sums
+awk 'NR == FNR { sums[FNR] = $0; next }
+     END { for (i = 0; i < 20000; i++) print (i * 37 % 101 < 50 ? "bad line " i : sums[i % 8 + 1]) }' \
+  small.sums small.sums > interleaved.list
+"$host" -c -w interleaved.list > interleaved.out 2> interleaved.err
+echo $? > interleaved.status
+for jobs in 2 4 16; do
+  for run in 1 2 3; do same_as interleaved "-c -w -j $jobs, run $run" "$host" -c -w -j "$jobs" interleaved.list; done
+done
 
 "$host" abc m32 'back\slash' $'new\nline' a "a$cr" > good.list
 # Verdicts escape only a name with a newline, as sha256sum -c does (the CR
