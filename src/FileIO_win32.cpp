@@ -1,5 +1,7 @@
 #include "FileIO.h"
 
+#include "DevicePaths.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -10,100 +12,14 @@ namespace {
 
 HANDLE AsHandle(FileHandle File) { return reinterpret_cast<HANDLE>(File); }
 
-bool IsSeparator(char C) { return C == '\\' || C == '/'; }
-
-bool IsDriveLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
-
-char Upper(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
-
-// Whether Text begins with Prefix in any case, as Windows compares the
-// names of its namespaces; the C runtime's strnicmp would be one import more.
-bool StartsWithInAnyCase(const char* Text, const char* Prefix) {
-    for (; *Prefix; ++Text, ++Prefix)
-        if (Upper(*Text) != Upper(*Prefix)) return false;
-    return true;
-}
-
-// \\?\ and \??\ ask Windows to parse nothing that follows: no "..", "/"
-// or trailing dot or space is undone. (With forward slashes the same
-// prefix is parsed.) Each character is read only once those before it are
-// known not to end the text.
-bool IsUnparsed(const char* Path) {
-    return Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '?') && Path[2] == '?' && Path[3] == '\\';
-}
-
-// The device namespace (a pipe, a port, a volume), never a file: \\.\ and,
-// before anything but a drive, UNC\ or a volume GUID, the raw prefixes
-// \\?\ and \??\ (say \\?\pipe\NAME or \\?\GLOBALROOT\Device\NAME).
-bool InDeviceNamespace(const char* Path) {
-    if (!IsSeparator(Path[0]) || !Path[1] || !Path[2] || !IsSeparator(Path[3])) return false;
-    if (IsSeparator(Path[1]) && Path[2] == '.') return true;
-    if ((!IsSeparator(Path[1]) && Path[1] != '?') || Path[2] != '?') return false;
-    const char* Rest = Path + 4;
-    const bool Drive = IsDriveLetter(Rest[0]) && Rest[1] == ':';
-    return !Drive && !StartsWithInAnyCase(Rest, "UNC\\") && !StartsWithInAnyCase(Rest, "Volume{");
-}
-
-// A base name that Windows opens as a device in every folder: CON, PRN,
-// AUX, NUL, COM1-COM9 and LPT1-LPT9 (and COM and LPT with the superscript
-// digits of code page 1252), CONIN$ and CONOUT$, in any case.
-bool IsDeviceBase(const char* Base, std::size_t Length) {
-    const char* const Devices[] = {"CON", "PRN", "AUX", "NUL"};
-    if (Length == 3)
-        for (const char* Device : Devices)
-            if (std::memcmp(Base, Device, 3) == 0) return true;
-    if (Length == 4 && (std::memcmp(Base, "COM", 3) == 0 || std::memcmp(Base, "LPT", 3) == 0)) {
-        const unsigned char Digit = static_cast<unsigned char>(Base[3]);
-        return (Digit >= '1' && Digit <= '9') || Digit == 0xB9 || Digit == 0xB2 || Digit == 0xB3;
-    }
-    return (Length == 6 && std::memcmp(Base, "CONIN$", 6) == 0) ||
-           (Length == 7 && std::memcmp(Base, "CONOUT$", 7) == 0);
-}
-
-// Whether the last component is a device name, with any extension or a
-// colon after it ("nul.txt", "COM5:", "COM5 :.txt", "C:NUL").
-bool NamesReservedDevice(const char* Path) {
-    const char* Name = Path;
-    for (const char* At = Path; *At; ++At)
-        if (IsSeparator(*At)) Name = At + 1;
-    if (Name == Path && Path[0] && Path[1] == ':') Name = Path + 2; // C:NUL
-    char Base[8];
-    std::size_t Length = 0;
-    for (; Name[Length] && Name[Length] != '.' && Name[Length] != ':'; ++Length) {
-        if (Length == sizeof Base) return false;
-        const char C = Name[Length];
-        Base[Length] = Upper(C);
-    }
-    // "NUL .txt" is NUL as well.
-    while (Length > 0 && Base[Length - 1] == ' ') --Length;
-    return IsDeviceBase(Base, Length);
-}
-
-bool ShorterThan(const char* Text, std::size_t Limit) {
-    for (std::size_t i = 0; i < Limit; ++i)
-        if (!Text[i]) return true;
-    return false;
-}
-
-enum class Route { Refused, Ansi, Wide };
-
-// The ANSI functions stop at MAX_PATH characters, even with a prefix, so a
-// longer path takes the wide ones. The full form also shows what Windows
-// takes for a device, whatever the spelling: it is in \\.\ then.
-Route RouteFor(const char* Path) {
-    if (IsUnparsed(Path)) return ShorterThan(Path, MAX_PATH) ? Route::Ansi : Route::Wide;
-    char Full[MAX_PATH];
-    const DWORD Length = GetFullPathNameA(Path, MAX_PATH, Full, nullptr);
-    if (Length == 0 || Length >= MAX_PATH) return Route::Wide;
-    return InDeviceNamespace(Full) ? Route::Refused : Route::Ansi;
-}
-
 // Sharing read only: a file that someone holds open for writing does not open.
 HANDLE OpenAnsi(const char* Path) {
+    if (IsHostSystemSpecialFile(GetFileAttributesA(Path))) return INVALID_HANDLE_VALUE;
     return CreateFileA(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 HANDLE OpenWide(const wchar_t* Path) {
+    if (IsHostSystemSpecialFile(GetFileAttributesW(Path))) return INVALID_HANDLE_VALUE;
     return CreateFileW(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
@@ -160,13 +76,9 @@ HANDLE OpenLongPath(const char* Path) {
 } // namespace
 
 FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
-    // Opening a device only to refuse it has effects of its own: a pipe's
-    // server is connected, a serial port's lines may change. Behind \\?\ or
-    // \??\ no name is a device's: Windows opens "nul" there as a file.
-    if (InDeviceNamespace(Path) || (!IsUnparsed(Path) && NamesReservedDevice(Path))) return NoFile;
-    const Route Way = RouteFor(Path);
-    if (Way == Route::Refused) return NoFile;
-    const HANDLE File = Way == Route::Ansi ? OpenAnsi(Path) : OpenLongPath(Path);
+    const PathRoute Way = RouteFor(Path);
+    if (Way == PathRoute::Device) return NoFile;
+    const HANDLE File = Way == PathRoute::Ansi ? OpenAnsi(Path) : OpenLongPath(Path);
     if (File == INVALID_HANDLE_VALUE) return NoFile;
     // Consoles, pipes and serial ports could block a read.
     BY_HANDLE_FILE_INFORMATION Info;

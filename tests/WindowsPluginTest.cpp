@@ -66,7 +66,13 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
              "COM5:", "LPT5:", "com5:", "COM5 :", "COM5:.txt", Folder + "\\COM5:", "NUL:", "CON:", "CONIN$",
              "conout$", "CONIN$.txt", "COM\xb9", "lpt\xb2", "COM\xb3.log", Folder + "\\LPT\xb9:",
              "//./pipe/korvex-test-pipe", "\\\\?\\pipe\\korvex-test-pipe", "\\??\\pipe\\korvex-test-pipe",
-             "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\korvex-test-pipe", PipeName}) {
+             "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\korvex-test-pipe", PipeName,
+             // Volumes themselves, not files on them.
+             "\\\\?\\C:", "\\??\\C:", "\\\\?\\z:", "\\\\?\\Volume{00000000-0000-0000-0000-000000000000}",
+             "\\??\\volume{00000000-0000-0000-0000-000000000000}", "\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1",
+             "\\\\?\\UNC\\",
+             // Slashes make the prefix a parsed one, where NUL is the device.
+             "\\/?\\" + Folder + "\\nul", "/\\?\\" + Folder + "\\nul", "//?/" + Folder + "/nul"}) {
         // clang-format on
         std::array<char, 65> Dest;
         Dest.fill('#');
@@ -77,6 +83,22 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
     EXPECT_FALSE(ConnectNamedPipe(Pipe, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_LISTENING)) << "a client opened the pipe";
     CloseHandle(Pipe);
+}
+
+// Wine reaches its host system's files through a drive, its devices and
+// FIFOs too: they are refused before any open, as Windows's own devices are.
+TEST_F(WindowsPluginTest, HostSystemDevicesUnderWineAreRefusedWithoutBeingOpened) {
+    if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) GTEST_SKIP() << "not under Wine";
+    const DWORD Dev = GetFileAttributesA("Z:\\dev");
+    if (Dev == INVALID_FILE_ATTRIBUTES || !(Dev & FILE_ATTRIBUTE_DIRECTORY))
+        GTEST_SKIP() << "Z: is not the host system's root";
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    for (const char* Path : {"Z:\\dev\\null", "Z:\\dev\\zero", "z:/dev/zero", "\\\\?\\Z:\\dev\\null"}) {
+        std::array<char, 65> Dest;
+        Dest.fill('#');
+        EXPECT_EQ(Hash(Path, Dest), 0) << Path;
+        EXPECT_TRUE(CountedOpens() == OpenCounts{}) << Path << " was opened";
+    }
 }
 
 TEST_F(WindowsPluginTest, NamesThatOnlyLookLikeDevicesAreFiles) {

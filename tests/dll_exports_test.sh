@@ -14,10 +14,13 @@ expected_imports="KERNEL32.dll: AreFileApisANSI
 KERNEL32.dll: CloseHandle
 KERNEL32.dll: CreateFileA
 KERNEL32.dll: CreateFileW
+KERNEL32.dll: GetFileAttributesA
+KERNEL32.dll: GetFileAttributesW
 KERNEL32.dll: GetFileInformationByHandle
 KERNEL32.dll: GetFileType
 KERNEL32.dll: GetFullPathNameA
 KERNEL32.dll: GetFullPathNameW
+KERNEL32.dll: GetLastError
 KERNEL32.dll: MultiByteToWideChar
 KERNEL32.dll: ReadFile
 msvcrt.dll: free

@@ -66,5 +66,31 @@ expect "options as coreutils reads them" 0 "GOST (abc) = $abc" '^$' -- "${window
 expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
   -- "${windows[@]}" --plugin bad.dll abc
 
+# A device or a FIFO is refused unopened, as the plug-in refuses it, and is
+# not a missing file: its line fails even with --ignore-missing, as
+# /dev/null's does natively. A writer waiting on the FIFO keeps its data.
+mkfifo fifo
+echo kept > fifo &
+writer=$!
+fifo_name="Z:$(pwd -P | tr / '\\')\\fifo"
+for name in NUL CON 'nul.txt' '\\.\pipe\korvex-none' "$fifo_name"; do printf '%s  %s\n' "$abc" "$name"; done > devices.list
+expect "devices in a list are not missing" 1 "NUL: FAILED open or read
+CON: FAILED open or read
+nul.txt: FAILED open or read
+\\\\.\\pipe\\korvex-none: FAILED open or read
+$fifo_name: FAILED open or read" "^korvex-host: NUL: not a regular file
+korvex-host: CON: not a regular file
+korvex-host: nul.txt: not a regular file
+korvex-host: '.*pipe.korvex-none': not a regular file
+korvex-host: 'Z:.*fifo': not a regular file
+korvex-host: WARNING: 5 listed files could not be read
+korvex-host: devices.list: no file was verified\$" -- "${windows[@]}" -c --ignore-missing devices.list
+if kill -0 "$writer" 2>/dev/null; then
+  [[ $(cat fifo) == kept ]] && pass || fail "the FIFO's data was taken"
+else
+  fail "the FIFO's writer was let go"
+fi
+wait "$writer"
+
 cat native.out
 finish

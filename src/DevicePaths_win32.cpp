@@ -1,0 +1,115 @@
+#include "DevicePaths.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+bool IsSeparator(char C) { return C == '\\' || C == '/'; }
+
+bool IsDriveLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+
+char Upper(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
+
+// Whether Text begins with Prefix in any case, as Windows compares the
+// names of its namespaces; the C runtime's strnicmp would be one import more.
+bool StartsWithInAnyCase(const char* Text, const char* Prefix) {
+    for (; *Prefix; ++Text, ++Prefix)
+        if (Upper(*Text) != Upper(*Prefix)) return false;
+    return true;
+}
+
+// Whether Rest begins with a volume GUID's name and a separator: a path on
+// that volume, not the volume itself.
+bool OnVolumeByGuid(const char* Rest) {
+    if (!StartsWithInAnyCase(Rest, "Volume{")) return false;
+    Rest += 7;
+    while (*Rest && *Rest != '}') ++Rest;
+    return Rest[0] == '}' && IsSeparator(Rest[1]);
+}
+
+// The device namespace (a pipe, a port, a volume), never a file: \\.\ and,
+// before anything but a path on a drive, a share or a volume GUID, the raw
+// prefixes \\?\ and \??\ (say \\?\pipe\NAME, \\?\C: itself, \\?\UNC\ or
+// \\?\GLOBALROOT\Device\NAME).
+bool InDeviceNamespace(const char* Path) {
+    if (!IsSeparator(Path[0]) || !Path[1] || !Path[2] || !IsSeparator(Path[3])) return false;
+    if (IsSeparator(Path[1]) && Path[2] == '.') return true;
+    if ((!IsSeparator(Path[1]) && Path[1] != '?') || Path[2] != '?') return false;
+    const char* Rest = Path + 4;
+    const bool OnDrive = IsDriveLetter(Rest[0]) && Rest[1] == ':' && IsSeparator(Rest[2]);
+    const bool OnShare = StartsWithInAnyCase(Rest, "UNC\\") && Rest[4];
+    return !OnDrive && !OnShare && !OnVolumeByGuid(Rest);
+}
+
+// A base name that Windows opens as a device in every folder: CON, PRN,
+// AUX, NUL, COM1-COM9 and LPT1-LPT9 (and COM and LPT with the superscript
+// digits of code page 1252), CONIN$ and CONOUT$, in any case.
+bool IsDeviceBase(const char* Base, std::size_t Length) {
+    const char* const Devices[] = {"CON", "PRN", "AUX", "NUL"};
+    if (Length == 3)
+        for (const char* Device : Devices)
+            if (std::memcmp(Base, Device, 3) == 0) return true;
+    if (Length == 4 && (std::memcmp(Base, "COM", 3) == 0 || std::memcmp(Base, "LPT", 3) == 0)) {
+        const unsigned char Digit = static_cast<unsigned char>(Base[3]);
+        return (Digit >= '1' && Digit <= '9') || Digit == 0xB9 || Digit == 0xB2 || Digit == 0xB3;
+    }
+    return (Length == 6 && std::memcmp(Base, "CONIN$", 6) == 0) ||
+           (Length == 7 && std::memcmp(Base, "CONOUT$", 7) == 0);
+}
+
+// Whether the last component is a device name, with any extension or a
+// colon after it ("nul.txt", "COM5:", "COM5 :.txt", "C:NUL").
+bool NamesReservedDevice(const char* Path) {
+    const char* Name = Path;
+    for (const char* At = Path; *At; ++At)
+        if (IsSeparator(*At)) Name = At + 1;
+    if (Name == Path && Path[0] && Path[1] == ':') Name = Path + 2; // C:NUL
+    char Base[8];
+    std::size_t Length = 0;
+    for (; Name[Length] && Name[Length] != '.' && Name[Length] != ':'; ++Length) {
+        if (Length == sizeof Base) return false;
+        const char C = Name[Length];
+        Base[Length] = Upper(C);
+    }
+    // "NUL .txt" is NUL as well.
+    while (Length > 0 && Base[Length - 1] == ' ') --Length;
+    return IsDeviceBase(Base, Length);
+}
+
+bool ShorterThan(const char* Text, std::size_t Limit) {
+    for (std::size_t i = 0; i < Limit; ++i)
+        if (!Text[i]) return true;
+    return false;
+}
+
+} // namespace
+
+// After these prefixes no "..", "/" or trailing dot or space is undone. (With
+// forward slashes the same prefix is parsed.) Each character is read only
+// once those before it are known not to end the text.
+bool IsUnparsed(const char* Path) {
+    return Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '?') && Path[2] == '?' && Path[3] == '\\';
+}
+
+// Opening a device only to refuse it has effects of its own: a pipe's server
+// is connected, a serial port's lines may change. Behind \\?\ or \??\ no
+// name is a device's: Windows opens "nul" there as a file. The ANSI functions
+// stop at MAX_PATH characters, even with a prefix, so a longer path takes the
+// wide ones. The full form also shows what Windows takes for a device,
+// whatever the spelling: it is in \\.\ then.
+PathRoute RouteFor(const char* Path) {
+    if (InDeviceNamespace(Path)) return PathRoute::Device;
+    if (IsUnparsed(Path)) return ShorterThan(Path, MAX_PATH) ? PathRoute::Ansi : PathRoute::Wide;
+    if (NamesReservedDevice(Path)) return PathRoute::Device;
+    char Full[MAX_PATH];
+    const DWORD Length = GetFullPathNameA(Path, MAX_PATH, Full, nullptr);
+    if (Length == 0 || Length >= MAX_PATH) return PathRoute::Wide;
+    return InDeviceNamespace(Full) ? PathRoute::Device : PathRoute::Ansi;
+}
+
+bool IsHostSystemSpecialFile(unsigned long Attributes) {
+    return Attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_INVALID_PARAMETER;
+}
