@@ -104,6 +104,7 @@ nothing verified, quiet|{abc}  missing\n|-c --ignore-missing --quiet LIST
 nothing verified, status|{abc}  missing\n|-c --ignore-missing --status LIST
 reasons of unreadable files|{abc}  missing\n{abc}  dir\n{abc}  abc/x\n|-c LIST
 reasons with quoted names|{abc}  it's\n{abc}  a b\n{abc}  a:b\n\\{abc}  a\\nb\n|-c LIST
+names quoted only where a shell would need it|{abc}  #x\n{abc}  a#b\n{abc}  ~x\n{abc}  a~b\n{abc}  {\n{abc}  }\n{abc}  {a\n{abc}  =x\n|-c LIST
 reasons under --status|{abc}  missing\n{abc}  abc\n|-c --status LIST
 a NUL line is a line, under --strict|\0\n{abc}  abc\n|-c --strict LIST
 a NUL line is warned of|\0#x\n{abc}  abc\n|-c -w LIST
@@ -124,7 +125,7 @@ side_by_side "hash mode: escaped names" "" "${files[@]}"
 side_by_side "hash mode: --tag, escaped names" "" --tag "${files[@]}"
 side_by_side "hash mode: -z, names as they are" "" -z "${files[@]}"
 side_by_side "hash mode: -b, escaped names" "" -b "${files[@]}"
-messages=1 side_by_side "hash mode: the reasons" "" abc missing dir abc/x "it's" ''
+messages=1 side_by_side "hash mode: the reasons" "" abc missing dir abc/x "it's" '' '#x' 'a#b' '~x' 'a~b' '{' '}' '{a' '=x'
 
 # With no list, -c reads standard input.
 if [[ $(sha256sum abc | sha256sum -c 2>&1; echo $?) == "$("$host" abc | "$host" -c 2>&1; echo $?)" ]]; then pass; else
