@@ -34,4 +34,21 @@ for jobs in 1 4; do
     fail "-j $jobs: 300 verdicts from a list file in $writes writes"
   fi
 done
+# A list many reads long: output is still written a buffer at a time, not
+# once a read of the list as well.
+for _ in $(seq 1 67); do cat list; done > long.list
+for jobs in 1 4; do
+  strace -f -qq --seccomp-bpf -e trace=write,writev -o trace "$host" -j "$jobs" -c long.list > verdicts
+  writes=$(grep -c '^[0-9]* *write[v]*(1,' trace)
+  buffers=$((($(stat -c %s verdicts) + $(stat -c %o verdicts) - 1) / $(stat -c %o verdicts)))
+  if [[ $(grep -c ': OK$' verdicts) == 20100 ]] && ((writes <= buffers + 2)); then pass; else
+    fail "-j $jobs: 20,100 verdicts from a list file in $writes writes, where $buffers buffers hold them"
+  fi
+done
+
+# -j 4 hashes on more than one thread: the files are opened by several.
+for i in $(seq 1 64); do head -c $((512 << 10)) /dev/zero > "big$i"; done
+strace -f -qq -e trace=openat -o trace "$host" -j 4 big* > /dev/null
+openers=$(grep '"big[0-9]*"' trace | awk '{ print $1 }' | sort -u | wc -l)
+((openers > 1)) && pass || fail "-j 4 over 64 files opened them on $openers thread"
 finish
