@@ -13,23 +13,13 @@
 
 #include "StreebogConstants.h"
 
-#define STREEBOG_TEXT(X) #X
-#define STREEBOG_SYMBOL(Prefix, Name) STREEBOG_TEXT(Prefix) #Name
-#define STREEBOG_MMX_COMPRESS STREEBOG_SYMBOL(__USER_LABEL_PREFIX__, StreebogMmxCompress)
-#if defined(__ELF__)
-#define STREEBOG_MMX_ELF(Directives) Directives
-#else
-#define STREEBOG_MMX_ELF(Directives)
-#endif
-
 // H := g_N(H, M), N a 512-bit value; the tables and C1 to C12 are passed in,
-// so that the code has no address of its own to relocate (PIE, DLL).
-extern "C" void StreebogMmxCompress(std::uint64_t* H, const std::uint8_t* M, const std::uint64_t* N,
-                                    const StreebogLpsTables* Tables, const Word512* C);
-
+// so that the code has no address of its own to relocate (PIE, DLL). Naked:
+// the compiler gives it its symbol and section, the body is all its own.
 // clang-format off
-asm(R"(
-.pushsection .text
+extern "C" __attribute__((naked, noinline)) void
+StreebogMmxCompress(std::uint64_t*, const std::uint8_t*, const std::uint64_t*, const StreebogLpsTables*, const Word512*) {
+    asm(R"(
 # One input word k of an LPS, read from A and B (displacement, base) and
 # xored: its byte j through table k into mm_j. op is movq for word 0.
 .macro streebog_mmx_word k, ad, ab, bd, bb, op
@@ -66,13 +56,6 @@ asm(R"(
     movq    %mm\j, \od+8*\j(\ob)
     .endr
 .endm
-)"
-"    .p2align 4\n"
-"    .globl " STREEBOG_MMX_COMPRESS "\n"
-STREEBOG_MMX_ELF("    .hidden " STREEBOG_MMX_COMPRESS "\n"
-                 "    .type " STREEBOG_MMX_COMPRESS ", @function\n")
-STREEBOG_MMX_COMPRESS ":\n"
-R"(
     pushl   %ebp
     pushl   %ebx
     pushl   %esi
@@ -125,13 +108,10 @@ R"(
     popl    %ebx
     popl    %ebp
     ret
-)"
-STREEBOG_MMX_ELF("    .size " STREEBOG_MMX_COMPRESS ", .-" STREEBOG_MMX_COMPRESS "\n")
-R"(
 .purgem streebog_mmx_lps
 .purgem streebog_mmx_word
-.popsection
 )");
+}
 // clang-format on
 
 void StreebogRunMmx(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
