@@ -20,31 +20,28 @@
 extern "C" __attribute__((naked, noinline)) void
 StreebogMmxCompress(std::uint64_t*, const std::uint8_t*, const std::uint64_t*, const StreebogLpsTables*, const Word512*) {
     asm(R"(
-# One input word k of an LPS, read from A and B (displacement, base) and
-# xored: its byte j through table k into mm_j. op is movq for word 0.
+# The four bytes of the half word in e\r\()x through table k, each into its
+# accumulator mm\m0 to mm\m3; op is movq for word 0, pxor for the others.
+.macro streebog_mmx_half r, k, op, m0, m1, m2, m3
+    movzbl  %\r\()l, %ecx
+    movzbl  %\r\()h, %edx
+    shrl    $16, %e\r\()x
+    \op     2048*\k(%ebp,%ecx,8), %mm\m0
+    \op     2048*\k(%ebp,%edx,8), %mm\m1
+    movzbl  %\r\()l, %ecx
+    movzbl  %\r\()h, %edx
+    \op     2048*\k(%ebp,%ecx,8), %mm\m2
+    \op     2048*\k(%ebp,%edx,8), %mm\m3
+.endm
+# Input word k of an LPS, read from A and B (displacement, base) and xored:
+# its byte j through table k into mm_j.
 .macro streebog_mmx_word k, ad, ab, bd, bb, op
     movl    \ad+8*\k(\ab), %eax
     movl    \ad+8*\k+4(\ab), %ebx
     xorl    \bd+8*\k(\bb), %eax
     xorl    \bd+8*\k+4(\bb), %ebx
-    movzbl  %al, %ecx
-    movzbl  %ah, %edx
-    shrl    $16, %eax
-    \op     2048*\k(%ebp,%ecx,8), %mm0
-    \op     2048*\k(%ebp,%edx,8), %mm1
-    movzbl  %al, %ecx
-    movzbl  %ah, %edx
-    \op     2048*\k(%ebp,%ecx,8), %mm2
-    \op     2048*\k(%ebp,%edx,8), %mm3
-    movzbl  %bl, %ecx
-    movzbl  %bh, %edx
-    shrl    $16, %ebx
-    \op     2048*\k(%ebp,%ecx,8), %mm4
-    \op     2048*\k(%ebp,%edx,8), %mm5
-    movzbl  %bl, %ecx
-    movzbl  %bh, %edx
-    \op     2048*\k(%ebp,%ecx,8), %mm6
-    \op     2048*\k(%ebp,%edx,8), %mm7
+    streebog_mmx_half a, \k, \op, 0, 1, 2, 3
+    streebog_mmx_half b, \k, \op, 4, 5, 6, 7
 .endm
 # Out := LPS(A ^ B), the tables at ebp; Out may be A or B, read before it is written.
 .macro streebog_mmx_lps ad, ab, bd, bb, od, ob
@@ -110,6 +107,7 @@ StreebogMmxCompress(std::uint64_t*, const std::uint8_t*, const std::uint64_t*, c
     ret
 .purgem streebog_mmx_lps
 .purgem streebog_mmx_word
+.purgem streebog_mmx_half
 )");
 }
 // clang-format on
