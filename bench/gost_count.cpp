@@ -6,20 +6,15 @@
 // Usage: gost-count [--streebog] PATH MIB
 //        gost-count [--streebog] --list   (the paths that this CPU runs, one a line)
 
+#include "CountedHash.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
 #include "StreebogPaths.h"
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A path of either engine: one of its runs is set.
 struct NamedRun {
@@ -81,11 +76,6 @@ int main(int Argc, char** Argv) {
         std::fprintf(stderr, "gost-count: no path %s on this CPU\n", Argv[1]);
         return 2;
     }
-    Bytes Buffer(std::size_t(std::atoi(Argv[2])) << 20);
-    for (std::size_t i = 0; i < Buffer.size(); ++i) Buffer[i] = std::uint8_t(i * 2654435761u >> 13);
-    const auto Start = std::chrono::steady_clock::now();
-    const std::string Text = HashWith(*Chosen, Buffer);
-    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    std::printf("%s  %s path, %.1f MB/s\n", Text.c_str(), Chosen->Name,
-                Seconds > 0 ? double(Buffer.size()) / Seconds / 1e6 : 0.0);
+    PrintTimedHash(std::string(Chosen->Name) + " path", PatternBytes(std::size_t(std::atoi(Argv[2]))),
+                   [Chosen](const Bytes& Buffer) { return HashWith(*Chosen, Buffer); });
 }

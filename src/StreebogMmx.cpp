@@ -1,7 +1,11 @@
-// The MMX path (i686): a 512-bit value as eight 64-bit MMX registers, so
-// that a 64-bit xor is one instruction where i686's integer unit takes two,
-// and each table lookup of LPS is one pxor from memory. The input of each
-// LPS goes through memory, whose bytes index the tables directly.
+// The MMX path (i686), by hand: the eight words of an LPS's output in MMX
+// registers, where each table lookup is one pxor from memory and a 64-bit
+// xor one instruction. Each LPS reads its two sources itself, half a word
+// at a time into a general register, xors them there and takes the bytes
+// through al/ah and a shift: one store-to-load hop an LPS, from the one
+// before. The round loop holds one key LPS and one data LPS, whose code
+// fits the decoded-instruction cache, which a full unrolling overflows.
+// Written for the GNU assembler, as both the mingw and the Linux gcc take it.
 
 #include "StreebogPaths.h"
 
@@ -9,64 +13,114 @@
 
 #include "StreebogConstants.h"
 
-#include <mmintrin.h>
-
-namespace {
-
-struct Vector {
-    __m64 W[8];
-};
-
-__attribute__((target("mmx"), always_inline)) inline Vector Load(const void* Bytes) {
-    Vector V;
-    std::memcpy(V.W, Bytes, sizeof V.W);
-    return V;
+// H := g_N(H, M), N a 512-bit value; the tables and C1 to C12 are passed in,
+// so that the code has no address of its own to relocate (PIE, DLL). Naked:
+// the compiler gives it its symbol and section, the body is all its own.
+// clang-format off
+extern "C" __attribute__((naked, noinline)) void
+StreebogMmxCompress(std::uint64_t*, const std::uint8_t*, const std::uint64_t*, const StreebogLpsTables*, const Word512*) {
+    asm(R"(
+# The four bytes of the half word in e\r\()x through table k, each into its
+# accumulator mm\m0 to mm\m3; op is movq for word 0, pxor for the others.
+.macro streebog_mmx_half r, k, op, m0, m1, m2, m3
+    movzbl  %\r\()l, %ecx
+    movzbl  %\r\()h, %edx
+    shrl    $16, %e\r\()x
+    \op     2048*\k(%ebp,%ecx,8), %mm\m0
+    \op     2048*\k(%ebp,%edx,8), %mm\m1
+    movzbl  %\r\()l, %ecx
+    movzbl  %\r\()h, %edx
+    \op     2048*\k(%ebp,%ecx,8), %mm\m2
+    \op     2048*\k(%ebp,%edx,8), %mm\m3
+.endm
+# Input word k of an LPS, read from A and B (displacement, base) and xored:
+# its byte j through table k into mm_j.
+.macro streebog_mmx_word k, ad, ab, bd, bb, op
+    movl    \ad+8*\k(\ab), %eax
+    movl    \ad+8*\k+4(\ab), %ebx
+    xorl    \bd+8*\k(\bb), %eax
+    xorl    \bd+8*\k+4(\bb), %ebx
+    streebog_mmx_half a, \k, \op, 0, 1, 2, 3
+    streebog_mmx_half b, \k, \op, 4, 5, 6, 7
+.endm
+# Out := LPS(A ^ B), the tables at ebp; Out may be A or B, read before it is written.
+.macro streebog_mmx_lps ad, ab, bd, bb, od, ob
+    streebog_mmx_word 0, \ad, \ab, \bd, \bb, movq
+    .irp k, 1, 2, 3, 4, 5, 6, 7
+    streebog_mmx_word \k, \ad, \ab, \bd, \bb, pxor
+    .endr
+    .irp j, 0, 1, 2, 3, 4, 5, 6, 7
+    movq    %mm\j, \od+8*\j(\ob)
+    .endr
+.endm
+    pushl   %ebp
+    pushl   %ebx
+    pushl   %esi
+    pushl   %edi
+    # A frame aligned to 64 bytes, whatever the caller's alignment: the key
+    # at 0, the data at 64, then the caller's esp, the next and the last C.
+    movl    %esp, %eax
+    subl    $160, %esp
+    andl    $-64, %esp
+    movl    %eax, 128(%esp)
+    movl    20(%eax), %ecx
+    .irp i, 0, 1, 2, 3, 4, 5, 6, 7
+    movq    8*\i(%ecx), %mm\i
+    movq    %mm\i, 8*\i(%esp)
+    .endr
+    movl    24(%eax), %edi
+    movl    28(%eax), %esi
+    movl    32(%eax), %ebp
+    movl    36(%eax), %ecx
+    movl    %ecx, 132(%esp)
+    addl    $11*64, %ecx
+    movl    %ecx, 136(%esp)
+    # K_1 = LPS(h ^ N); the data's first source is M, then its own value;
+    # K_(i+1) = LPS(K_i ^ C_i), and the data takes K_i.
+1:
+    streebog_mmx_lps 0, %esp, 0, %esi, 0, %esp
+    cmpl    136(%esp), %esi
+    je      2f
+    streebog_mmx_lps 0, %edi, 0, %esp, 64, %esp
+    leal    64(%esp), %edi
+    movl    132(%esp), %esi
+    addl    $64, 132(%esp)
+    jmp     1b
+    # h ^= E ^ M, E the data's last value ^ K_13, which is still in mm0-mm7.
+2:
+    movl    128(%esp), %eax
+    movl    20(%eax), %ecx
+    movl    24(%eax), %edx
+    .irp j, 0, 1, 2, 3, 4, 5, 6, 7
+    pxor    64+8*\j(%esp), %mm\j
+    pxor    8*\j(%edx), %mm\j
+    pxor    8*\j(%ecx), %mm\j
+    movq    %mm\j, 8*\j(%ecx)
+    .endr
+    # The x87 unit shares the MMX registers: give them back.
+    emms
+    movl    %eax, %esp
+    popl    %edi
+    popl    %esi
+    popl    %ebx
+    popl    %ebp
+    ret
+.purgem streebog_mmx_lps
+.purgem streebog_mmx_word
+.purgem streebog_mmx_half
+)");
 }
+// clang-format on
 
-// Out := LPS(A ^ B).
-__attribute__((target("mmx"), always_inline)) inline void XorLps(const Vector& A, const Vector& B, Vector& Out) {
-    alignas(8) std::uint8_t Bytes[64];
-    for (int i = 0; i < 8; ++i) {
-        const __m64 X = _mm_xor_si64(A.W[i], B.W[i]);
-        std::memcpy(Bytes + 8 * i, &X, 8);
-    }
-    for (int j = 0; j < 8; ++j) {
-        __m64 Sum = *reinterpret_cast<const __m64*>(&StreebogTables[0][Bytes[j]]);
-        for (int k = 1; k < 8; ++k)
-            Sum = _mm_xor_si64(Sum, *reinterpret_cast<const __m64*>(&StreebogTables[k][Bytes[8 * k + j]]));
-        Out.W[j] = Sum;
-    }
-}
-
-} // namespace
-
-__attribute__((target("mmx"), flatten)) void StreebogRunMmx(Word512& H, StreebogTotals* Totals,
-                                                            const std::uint8_t* Blocks, std::size_t Count) {
-    Vector State = Load(H.data());
+void StreebogRunMmx(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    Word512 N{};
     for (const std::uint8_t* End = Blocks + 64 * Count; Blocks != End; Blocks += 64) {
-        const Vector M = Load(Blocks);
-        Vector N = Load(Word512{Totals ? Totals->Bits : 0}.data());
-        // g_N: K_1 = LPS(h ^ N); round i takes K_i, and K_(i+1) = LPS(K_i ^ C_i).
-        Vector Key, Data, Next;
-        XorLps(State, N, Key);
-        XorLps(M, Key, Data);
-        for (int i = 0; i < 12; ++i) {
-            XorLps(Key, Load(StreebogC[i].data()), Next);
-            Key = Next;
-            if (i == 11) break;
-            XorLps(Data, Key, Next);
-            Data = Next;
-        }
-        for (int i = 0; i < 8; ++i)
-            State.W[i] = _mm_xor_si64(_mm_xor_si64(State.W[i], Data.W[i]), _mm_xor_si64(Key.W[i], M.W[i]));
-        if (Totals) {
-            Totals->Bits += 512;
-            StreebogAddBlock(Totals->Sum, StreebogLoad(Blocks));
-        }
+        N[0] = Totals ? Totals->Bits : 0;
+        StreebogMmxCompress(H.data(), Blocks, N.data(), &StreebogTables, StreebogC);
+        if (!Totals) continue;
+        Totals->Bits += 512;
+        StreebogAddBlock(Totals->Sum, StreebogLoad(Blocks));
     }
-    std::memcpy(H.data(), State.W, sizeof State.W);
-    // The x87 unit shares the MMX registers: give them back.
-    _mm_empty();
 }
 
 #endif

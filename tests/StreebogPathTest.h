@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ protected:
         return StreebogDigestWith(GetParam().Run, Message, Bits, Pieces);
     }
 };
+
+// Names the path in test output instead of dumping its bytes.
+inline void PrintTo(const StreebogPath& Path, std::ostream* Out) { *Out << Path.Name; }
 
 #define INSTANTIATE_FOR_EVERY_STREEBOG_PATH(Suite)                                                                     \
     INSTANTIATE_TEST_SUITE_P(                                                                                          \

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,6 +84,50 @@ TEST_P(StreebogOnEveryPath, AgreesWithThePortablePathForEveryLengthInPieces) {
     }
 }
 
+// Past 2^32 bytes the bit counter and the sum carry across 32-bit words,
+// which an i686 path keeps apart: a context that has taken 4 GiB and more
+// (its totals set, which a test cannot take the time to reach) against the
+// portable path, through the run of whole blocks and the closing steps.
+TEST_P(StreebogOnEveryPath, CountsPastFourGibibytesAsThePortablePathDoes) {
+    const auto Bytes = PseudoRandomBytes(200, 42949672);
+    const std::string_view Message(AsText(Bytes).data(), Bytes.size());
+    const std::uint64_t Ones = ~std::uint64_t(0);
+    const struct {
+        std::uint64_t Bits;
+        std::uint64_t SumWord; // every word of the sum
+    } Starts[] = {
+        {(std::uint64_t(1) << 32) - 512, 0xFFFFFFFF},   // the counter's low 32 bits carry
+        {(std::uint64_t(1) << 35) - 1024, Ones},        // 4 GiB less two blocks, the sum's every carry
+        {(std::uint64_t(1) << 35) + 512, Ones - 0x3FF}, // past 4 GiB
+        {std::uint64_t(1) << 63, 0x8000000080000000},   // the counter's top bit
+    };
+    for (const auto& Start : Starts)
+        for (const unsigned Bits : {256u, 512u}) {
+            StreebogContext Ours, Portable;
+            StreebogReset(Ours, Bits);
+            Ours.Totals.Bits = Start.Bits;
+            Ours.Totals.Sum.fill(Start.SumWord);
+            Portable = Ours;
+            StreebogUpdateUsing(Ours, Message.data(), std::uint32_t(Message.size()), GetParam().Run);
+            StreebogUpdateUsing(Portable, Message.data(), std::uint32_t(Message.size()), StreebogRunPortable);
+            ASSERT_EQ(Ours.State, Portable.State) << std::hex << Start.Bits << " bits before";
+            ASSERT_EQ(Ours.Totals.Sum, Portable.Totals.Sum) << std::hex << Start.Bits << " bits before";
+            const StreebogText A = StreebogFinalUsing(Ours, GetParam().Run);
+            const StreebogText B = StreebogFinalUsing(Portable, StreebogRunPortable);
+            EXPECT_EQ(std::string(A.Chars.data(), A.Length), std::string(B.Chars.data(), B.Length))
+                << std::hex << Start.Bits << " bits before, " << std::dec << Bits << " bits";
+        }
+}
+
+// The MMX registers are the x87 unit's: after a path, floating point as a
+// 32-bit caller does it (in x87) must still work.
+TEST_P(StreebogOnEveryPath, LeavesFloatingPointWorking) {
+    ASSERT_EQ(Digest(std::string(1000, 'x'), 512).size(), 128u);
+    volatile double Half = 0.5, Sum = 0;
+    for (int i = 0; i < 8; ++i) Sum = Sum + Half;
+    EXPECT_EQ(Sum, 4.0);
+}
+
 // The best path for these features, named apart from the engine's list.
 const char* BestStreebogPath([[maybe_unused]] unsigned Have) {
 #if defined(__i386__) || defined(__x86_64__)
@@ -100,6 +145,10 @@ TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
         if (Path.Run == StreebogFastestRun()) Chosen = &Path;
     ASSERT_NE(Chosen, nullptr);
     EXPECT_STREQ(Chosen->Name, BestStreebogPath(FeaturesOfThisCpu()));
+    // Run under an emulated CPU model, the test is told which path is its best.
+    if (const char* Best = std::getenv("KORVEX_BEST_STREEBOG_PATH")) {
+        EXPECT_STREQ(Chosen->Name, Best) << "the best path for this CPU model";
+    }
     StreebogContext Ctx;
     StreebogReset(Ctx, 512);
     EXPECT_EQ(Ctx.Run, StreebogFastestRun());
