@@ -1,4 +1,5 @@
 #include "CryptoAPI.h"
+#include "FileIO.h"
 #include "NettleOracle.h"
 #include "PosixFiles.h"
 #include "TempDir.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,6 +111,23 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
         EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5)) << C.Path << " blocked";
         EXPECT_EQ(Text, Untouched) << C.Path;
     }
+}
+
+// The identity tells that the file read is the file measured: each of its
+// fields is the file's own, as stat gives it.
+TEST(FileLayer, IdentityIsTheFilesOwnStat) {
+    TempDir Dir;
+    const std::string Path = Dir.Write("f", "some bytes");
+    FileIdentity Identity{};
+    const FileHandle File = FileOpen(Path.c_str(), Identity);
+    ASSERT_NE(File, NoFile);
+    FileClose(File);
+    struct stat Info;
+    ASSERT_EQ(stat(Path.c_str(), &Info), 0);
+    EXPECT_EQ(Identity.Volume, std::uint64_t(Info.st_dev));
+    EXPECT_EQ(Identity.Index, std::uint64_t(Info.st_ino));
+    EXPECT_EQ(Identity.Changed, std::uint64_t(Info.st_ctim.tv_sec) * 1000000000u + std::uint64_t(Info.st_ctim.tv_nsec));
+    EXPECT_EQ(Identity.Size, std::uint64_t(Info.st_size));
 }
 
 TEST(HashFile, RejectsOtherAlgorithmsAfterTakingTheSize) {

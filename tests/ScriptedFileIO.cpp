@@ -73,8 +73,9 @@ FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
     // grows while it is read), unless the script says the file was replaced
     // or rewritten: the identity keeps the size that the first open saw.
     const bool Replaced = E.Script.Replaced && !IsFirstOpen, Rewritten = E.Script.Rewritten && !IsFirstOpen;
+    const bool Resized = E.Script.Resized && !IsFirstOpen;
     const std::uint64_t Size =
-        (Replaced || Rewritten || !E.Script.AtSizeQuery ? *Contents : *E.Script.AtSizeQuery).size();
+        (Replaced || Rewritten || Resized || !E.Script.AtSizeQuery ? *Contents : *E.Script.AtSizeQuery).size();
     Identity = {1, Replaced ? 2u : 1u, Rewritten ? 2u : 1u, Size};
     W.Handles[W.Next] = OpenFile{&E.Script, *Contents};
     return W.Next++;

@@ -16,6 +16,7 @@ struct ScriptedFile {
     bool QueryFails = false;                // an open's query of its handle fails
     bool Replaced = false;                  // later opens see another file than the first
     bool Rewritten = false;                 // later opens see the same file, written to since
+    bool Resized = false;                   // as Rewritten, within one tick of the change time's clock
 };
 
 void ScriptFile(const std::string& Path, const ScriptedFile& File);
