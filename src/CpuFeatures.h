@@ -15,6 +15,17 @@ enum CpuFeature : unsigned {
     CpuGfni = 64,
 };
 
+// The words that the features are decoded from: CPUID leaf 1's ECX and
+// EDX, leaf 7's EBX and ECX (0 where there is no leaf 7), and XCR0, the
+// registers that the system saves (read only where leaf 1 says OSXSAVE).
+struct CpuidWords {
+    unsigned Leaf1Ecx = 0, Leaf1Edx = 0;
+    unsigned Leaf7Ebx = 0, Leaf7Ecx = 0;
+    unsigned Xcr0 = 0;
+};
+
+unsigned DecodeCpuFeatures(const CpuidWords& Words);
+
 // Asks the CPU each time it is called (0 where it is no x86): each
 // dispatcher asks once and keeps its choice.
 unsigned ReadCpuFeatures();

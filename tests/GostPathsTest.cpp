@@ -2,6 +2,7 @@
 // path and the known digests.
 
 #include "CompressPathTest.h"
+#include "FloatingPoint.h"
 #include "KnownDigests.h"
 #include "TestBytes.h"
 #if defined(GOST_HAVE_X86_PATHS)
@@ -64,6 +65,12 @@ TEST_P(GostPaths, StepAgreesWithTheReferenceOnRandomValues) {
         GetParam().Run(Actual, nullptr, Block, 1);
         ASSERT_EQ(Actual, Expected) << "trial " << Trial;
     }
+}
+
+// After a path, floating point as a 32-bit caller does it still works.
+TEST_P(GostPaths, LeavesFloatingPointWorking) {
+    ASSERT_EQ(Digest(std::string(1000, 'x')).size(), 64u);
+    EXPECT_TRUE(X87ArithmeticWorks());
 }
 
 // The sum as 32-bit additions with carries, and the reference step block by block.

@@ -3,6 +3,7 @@
 // vectors, each path against the portable one, and the dispatcher's choice
 // against the CPU's features.
 
+#include "FloatingPoint.h"
 #include "KnownDigests.h"
 #include "StreebogConstants.h"
 #include "StreebogPathTest.h"
@@ -123,9 +124,7 @@ TEST_P(StreebogOnEveryPath, CountsPastFourGibibytesAsThePortablePathDoes) {
 // 32-bit caller does it (in x87) must still work.
 TEST_P(StreebogOnEveryPath, LeavesFloatingPointWorking) {
     ASSERT_EQ(Digest(std::string(1000, 'x'), 512).size(), 128u);
-    volatile double Half = 0.5, Sum = 0;
-    for (int i = 0; i < 8; ++i) Sum = Sum + Half;
-    EXPECT_EQ(Sum, 4.0);
+    EXPECT_TRUE(X87ArithmeticWorks());
 }
 
 // The best path for these features, named apart from the engine's list.

@@ -3,6 +3,7 @@
 // the read boundaries, its refusals, MaxLen over a text of 64 or 128
 // characters, and on Windows its version resource.
 
+#include "FloatingPoint.h"
 #include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "TestBytes.h"
@@ -71,9 +72,7 @@ TEST_F(StreebogPlugin, MaxLenCutsTheText) {
 TEST_F(StreebogPlugin, FloatingPointWorksAfterACall) {
     const std::string File = Dir.Write("f", std::string(1000, 'x'));
     ASSERT_EQ(Hash(File).size(), std::size_t(TextLength));
-    volatile double Half = 0.5, Sum = 0;
-    for (int i = 0; i < 8; ++i) Sum = Sum + Half;
-    EXPECT_EQ(Sum, 4.0);
+    EXPECT_TRUE(X87ArithmeticWorks());
 }
 
 #if defined(_WIN32)

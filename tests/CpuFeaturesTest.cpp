@@ -1,0 +1,81 @@
+// What the CPU's words give, and what each path needs, written here apart
+// from the engines: a path that needs less than its instructions do would
+// fault on a CPU that lacks the rest.
+
+#include "CompressPathTest.h"
+#include "StreebogPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// The bits as the processor manuals number them.
+constexpr unsigned Mmx = 1u << 23, Sse2 = 1u << 26;                           // leaf 1, EDX
+constexpr unsigned Ssse3 = 1u << 9, OsXsave = 1u << 27, Avx = 1u << 28;       // leaf 1, ECX
+constexpr unsigned Bmi1 = 1u << 3, Avx512F = 1u << 16, Avx512Bw = 1u << 30;   // leaf 7, EBX
+constexpr unsigned Avx512Vbmi = 1u << 1, Gfni = 1u << 8;                      // leaf 7, ECX
+constexpr unsigned SavesSseAndAvx = 0x6, SavesAvx512 = 0xE6, NoOpmask = 0xC6; // XCR0
+
+TEST(CpuFeatures, DecodedFromTheCpuidWordsAndXcr0) {
+    const struct {
+        const char* Name;
+        CpuidWords Words;
+        unsigned Features;
+    } Cases[] = {
+        {"nothing", {}, 0},
+        {"MMX, SSE2, SSSE3", {.Leaf1Ecx = Ssse3, .Leaf1Edx = Mmx | Sse2}, CpuMmx | CpuSse2 | CpuSsse3},
+        {"AVX, saved", {.Leaf1Ecx = OsXsave | Avx, .Xcr0 = SavesSseAndAvx}, CpuAvx},
+        {"AVX, not saved", {.Leaf1Ecx = OsXsave | Avx, .Xcr0 = 0x2}, 0},
+        {"AVX, XCR0 not to be read", {.Leaf1Ecx = Avx, .Xcr0 = SavesSseAndAvx}, 0},
+        {"BMI1", {.Leaf7Ebx = Bmi1}, CpuBmi1},
+        {"AVX-512 VBMI, saved",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = SavesAvx512},
+         CpuAvx512Vbmi},
+        {"AVX-512 VBMI, only the AVX registers saved",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = SavesSseAndAvx},
+         0},
+        {"AVX-512 VBMI, no opmask saved",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = NoOpmask},
+         0},
+        {"AVX-512 VBMI without BW",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = SavesAvx512},
+         0},
+        {"AVX-512 F and BW without VBMI",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Xcr0 = SavesAvx512},
+         0},
+        {"GFNI", {.Leaf7Ecx = Gfni}, CpuGfni},
+        {"AVX-512 VBMI and GFNI",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi | Gfni, .Xcr0 = SavesAvx512},
+         CpuAvx512Vbmi | CpuGfni},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(DecodeCpuFeatures(C.Words), C.Features) << C.Name;
+}
+
+// What each path's instructions need, path by path.
+const std::map<std::string, unsigned> Needs = {
+    {"reference", 0},
+    {"interleaved", 0},
+    {"sse2", CpuSse2},
+    {"avx-bmi", CpuAvx | CpuBmi1},
+    {"ssse3", CpuSse2 | CpuSsse3},
+    {"avx", CpuAvx},
+    {"portable", 0},
+    {"mmx", CpuMmx},
+    {"avx512-gfni", CpuAvx512Vbmi | CpuGfni},
+};
+
+// Either engine's path record: a name and the features that it needs.
+template <typename Path> void ExpectNeedsOfItsInstructions(const Path& P) {
+    ASSERT_TRUE(Needs.contains(P.Name)) << P.Name << " is not in the table";
+    EXPECT_EQ(P.Needs, Needs.at(P.Name)) << P.Name;
+}
+
+TEST(PathNeeds, EachPathNeedsWhatItsInstructionsNeed) {
+    for (const CompressPath& Path : AsVector(BuiltCompressPaths())) ExpectNeedsOfItsInstructions(Path);
+    for (const StreebogPath& Path : StreebogPaths) ExpectNeedsOfItsInstructions(Path);
+}
+
+} // namespace
