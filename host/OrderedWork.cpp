@@ -27,7 +27,7 @@ void WorkerLoop(void* Argument) {
         Guard.unlock();
         // A slot that only reports was done when it was given, and stays so.
         for (WorkQueue::Slot* S : std::span(Taken, Count))
-            if (!S->Done) S->Result = Q.HashFile(S->Item.Name);
+            if (!S->Done) S->Result = Q.HashFile(S->Item);
         Guard.lock();
         bool Awaited = false;
         for (WorkQueue::Slot* S : std::span(Taken, Count)) {
@@ -85,7 +85,7 @@ void StartWork(WorkQueue& Q, unsigned Jobs) {
 
 void GiveWork(WorkQueue& Q, WorkItem Item) {
     if (Q.Workers.empty() && !AddWorker(Q)) {
-        const HashResult Result = Item.Hash ? Q.HashFile(Item.Name) : std::nullopt;
+        const HashResult Result = Item.Hash ? Q.HashFile(Item) : std::nullopt;
         Q.Deliver(Item, Result);
         return;
     }
