@@ -67,18 +67,11 @@ side_by_side() {
   done
   list "$template" > cksum.list
   sed "$to_gost" cksum.list > gost.list
-  cksum "${theirs[@]/#LIST/cksum.list}" > cksum.out 2> cksum.err; local cksum_status=$?
-  "$host" "${ours[@]/#LIST/gost.list}" > gost.out 2> gost.err; local gost_status=$?
-  if [[ $cksum_status != "$gost_status" ]] || ! cmp -s <(sed "$to_gost" cksum.out) gost.out; then
-    fail "$name: unlike cksum (status $gost_status, cksum $cksum_status)"
-    diff <(sed "$to_gost" cksum.out | cat -A) <(cat -A gost.out) | head -8
-  elif ! cmp -s <(sed "s/^cksum:/korvex-host:/; s/cksum\.list/gost.list/g; $same_warnings" cksum.err) \
-    <(sed "$same_warnings" gost.err); then
-    fail "$name: messages unlike cksum's"
-    diff <(sed "s/^cksum:/korvex-host:/; s/cksum\.list/gost.list/g" cksum.err) gost.err | head -8
-  else
-    pass
-  fi
+  cksum "${theirs[@]/#LIST/cksum.list}" > tool.out 2> tool.err; local cksum_status=$?
+  "$host" "${ours[@]/#LIST/gost.list}" > ours.out 2> ours.err; local gost_status=$?
+  sed -i "$same_warnings" ours.err
+  alike "$name" cksum "$gost_status" "$cksum_status" "$to_gost" \
+    "s/^cksum:/korvex-host:/; s/cksum\.list/gost.list/g; $same_warnings"
 }
 
 while IFS='|' read -r name template args; do

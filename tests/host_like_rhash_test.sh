@@ -7,10 +7,7 @@
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=$(realpath "$1")
-if ! command -v rhash >/dev/null; then
-  echo "skip: rhash is missing (apt-get install rhash)"
-  exit 77
-fi
+skip_without rhash rhash
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -23,18 +20,10 @@ to_ours='s/^GOST94-CRYPTOPRO (/GOST-CryptoPro (/; s/^GOST94 (/GOST (/; s/^GOST12
 while IFS='|' read -r jobs names; do
   read -ra files <<<"$names"
   files=("${files[@]//@/ }") # @ stands for a blank inside a name
-  rhash --bsd --gost94 --gost94-cryptopro --gost12-256 --gost12-512 "${files[@]}" > rhash.out 2> rhash.err
+  rhash --bsd --gost94 --gost94-cryptopro --gost12-256 --gost12-512 "${files[@]}" > tool.out 2> tool.err
   rhash_status=$?
   "$host" -j "$jobs" -a gost -a gost-cryptopro -a gost-2012-256 -a gost-2012-512 "${files[@]}" > ours.out 2> ours.err
-  status=$?
-  if [[ $status == "$rhash_status" ]] && cmp -s <(sed "$to_ours" rhash.out) ours.out &&
-    cmp -s <(sed 's/^RHash:/korvex-host:/' rhash.err) ours.err; then
-    pass
-  else
-    fail "-j $jobs $names: unlike rhash (status $status, rhash $rhash_status)"
-    diff <(sed "$to_ours" rhash.out) ours.out | head -6
-    diff <(sed 's/^RHash:/korvex-host:/' rhash.err) ours.err
-  fi
+  alike "-j $jobs $names" rhash "$?" "$rhash_status" "$to_ours" 's/^RHash:/korvex-host:/'
 done <<'CASES'
 1|abc a@b random megabyte
 1|abc missing random

@@ -8,10 +8,7 @@
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=(${2+"${@:2}"} "$(realpath "$1")")
-if ! command -v script >/dev/null; then
-  echo "skip: script (bsdutils) is missing"
-  exit 77
-fi
+skip_without script bsdutils
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

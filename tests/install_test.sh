@@ -8,10 +8,7 @@
 # without groff, which renders the man page.
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
-if ! command -v groff >/dev/null; then
-  echo "skip: groff is missing (apt-get install groff-base)"
-  exit 77
-fi
+skip_without groff groff-base
 cmake=$1
 build=$(realpath "$2")
 source_dir=$(realpath "$3")
