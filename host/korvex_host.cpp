@@ -20,7 +20,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,8 +32,8 @@ int UsageError(const std::string& Reason) {
     return UsageStatus;
 }
 
-// Standard output, with the first write error kept for the exit.
-// The progress line, if shown, shares standard error and maybe the screen.
+// Standard output, with the first write error kept for the exit, and the
+// progress line, which shares standard error and maybe the screen.
 struct Output {
     int Error = 0;
     bool Failed = false;
