@@ -179,18 +179,44 @@ std::string QuotedName(std::string_view Name) {
     return Out;
 }
 
-std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength,
-                                              std::string_view Algorithm, ListLayout& Layout) {
+namespace {
+
+// The line without its leading blanks and the backslash that marks escaped
+// names.
+std::string_view Unmarked(std::string_view Line, bool& Escaped) {
     Line.remove_prefix(std::min(Line.find_first_not_of(" \t"), Line.size()));
-    const bool Escaped = !Line.empty() && Line[0] == '\\';
+    Escaped = !Line.empty() && Line[0] == '\\';
     if (Escaped) Line.remove_prefix(1);
-    if (!Algorithm.empty() && Line.substr(0, Algorithm.size()) == Algorithm) {
-        std::string_view Rest = Line.substr(Algorithm.size());
-        if (!Rest.empty() && Rest[0] == ' ') Rest.remove_prefix(1);
-        return ParseTagged(Rest, DigestLength, Escaped);
+    return Line;
+}
+
+// The first of Algorithms whose name the line starts with, as a word of its own.
+std::optional<std::size_t> Tag(std::string_view Line, std::span<const ListAlgorithm> Algorithms) {
+    for (std::size_t i = 0; i < Algorithms.size(); ++i) {
+        const std::string_view Name = Algorithms[i].Name;
+        if (!Name.empty() && Line.size() > Name.size() && Line.starts_with(Name) &&
+            (Line[Name.size()] == ' ' || Line[Name.size()] == '('))
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::span<const ListAlgorithm> Algorithms,
+                                              std::size_t Untagged, ListLayout& Layout) {
+    bool Escaped;
+    Line = Unmarked(Line, Escaped);
+    if (const std::optional<std::size_t> Tagged = Tag(Line, Algorithms)) {
+        std::string_view Rest = Line.substr(Algorithms[*Tagged].Name.size());
+        if (Rest[0] == ' ') Rest.remove_prefix(1);
+        std::optional<ChecksumLine> Read = ParseTagged(Rest, Algorithms[*Tagged].DigestLength, Escaped);
+        if (Read) Read->Algorithm = *Tagged;
+        return Read;
     }
     // The digest, one blank or tab, and the name, which may begin with a
     // type mark: ' ' for text or '*' for binary.
+    const std::size_t DigestLength = Algorithms[Untagged].DigestLength;
     if (Line.size() < DigestLength + 2 || !IsBlank(Line[DigestLength])) return std::nullopt;
     std::optional<std::string> Digest = HexDigest(Line.substr(0, DigestLength), DigestLength);
     if (!Digest) return std::nullopt;
@@ -202,5 +228,12 @@ std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t
         Layout.Blanks = ListLayout::Standard;
         Name.remove_prefix(1);
     }
-    return Entry(std::move(Digest), Name, Escaped);
+    std::optional<ChecksumLine> Read = Entry(std::move(Digest), Name, Escaped);
+    if (Read) Read->Algorithm = Untagged;
+    return Read;
+}
+
+std::size_t LineAlgorithm(std::string_view Line, std::span<const ListAlgorithm> Algorithms, std::size_t Untagged) {
+    bool Escaped;
+    return Tag(Unmarked(Line, Escaped), Algorithms).value_or(Untagged);
 }

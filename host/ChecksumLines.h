@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,17 @@ std::string VerdictName(std::string_view Name);
 // that print as nothing in the locale's encoding.
 std::string QuotedName(std::string_view Name);
 
+// An algorithm that a list's lines may name: a plug-in's name and the
+// length of its digest text.
+struct ListAlgorithm {
+    std::string_view Name;
+    std::size_t DigestLength = 0;
+};
+
 struct ChecksumLine {
     std::string Digest; // in lower case
     std::string Name;
+    std::size_t Algorithm = 0; // its place among the algorithms given
 };
 
 // What earlier lines of one list settled: whether "<digest> <name>" with a
@@ -40,7 +49,11 @@ struct ListLayout {
 };
 
 // Reads "<digest>  <name>", "<digest> *<name>", "<digest> <name>" (one blank
-// or tab) and "<algorithm> (<name>) = <digest>", after any leading blanks,
-// the digest in hex of either case; nothing when the line is in no layout.
-std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::size_t DigestLength,
-                                              std::string_view Algorithm, ListLayout& Layout);
+// or tab) by Algorithms[Untagged], and "<algorithm> (<name>) = <digest>" by
+// the first of Algorithms that the tag names, after any leading blanks, the
+// digest in hex of either case; nothing when the line is in no layout.
+std::optional<ChecksumLine> ParseChecksumLine(std::string_view Line, std::span<const ListAlgorithm> Algorithms,
+                                              std::size_t Untagged, ListLayout& Layout);
+// The algorithm that the line's tag names, or else Untagged: the one that a
+// line in no layout was read as.
+std::size_t LineAlgorithm(std::string_view Line, std::span<const ListAlgorithm> Algorithms, std::size_t Untagged);

@@ -17,13 +17,17 @@ enum LongOnly {
     StatusOption,
     IgnoreMissingOption,
     TagOption,
+    UntaggedOption,
     InfoOption,
+    ListOption,
+    ProgressOption,
     HelpOption,
     VersionOption
 };
 
 // In coreutils' order, which an ambiguous option's message follows.
 const option LongOptions[] = {
+    {"algorithm", required_argument, nullptr, 'a'},
     {"plugin", required_argument, nullptr, PluginOption},
     {"binary", no_argument, nullptr, 'b'},
     {"check", no_argument, nullptr, 'c'},
@@ -33,16 +37,19 @@ const option LongOptions[] = {
     {"strict", no_argument, nullptr, StrictOption},
     {"ignore-missing", no_argument, nullptr, IgnoreMissingOption},
     {"tag", no_argument, nullptr, TagOption},
+    {"untagged", no_argument, nullptr, UntaggedOption},
     {"text", no_argument, nullptr, 't'},
     {"zero", no_argument, nullptr, 'z'},
+    {"progress", no_argument, nullptr, ProgressOption},
     {"info", no_argument, nullptr, InfoOption},
+    {"list", no_argument, nullptr, ListOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
 };
 
 // A leading ':' has missing arguments reported apart from unknown options.
-constexpr char ShortOptions[] = ":bcwtzj:";
+constexpr char ShortOptions[] = ":a:bcwtzj:";
 
 std::optional<unsigned> ParseJobs(const std::string& Count) {
     if (Count.empty() || Count.size() > 4 || Count.find_first_not_of("0123456789") != std::string::npos)
@@ -73,9 +80,8 @@ std::string UnknownLongOption(const char* Arg) {
     return "unrecognized option '" + std::string(Arg) + "'";
 }
 
-// The option that is meaningful only with --check, if one is given without it.
+// The first option given of those that are meaningful only with --check.
 std::optional<std::string> CheckOnlyOptionWithout(const Options& Parsed) {
-    if (Parsed.Check) return std::nullopt;
     const std::pair<bool, const char*> CheckOnly[] = {{Parsed.IgnoreMissing, "ignore-missing"},
                                                       {Parsed.Status, "status"},
                                                       {Parsed.Warn, "warn"},
@@ -86,21 +92,41 @@ std::optional<std::string> CheckOnlyOptionWithout(const Options& Parsed) {
     return std::nullopt;
 }
 
+// Options that do not go together, worded as coreutils words its own.
+std::optional<std::string> ConflictIn(const Options& Parsed, std::optional<bool> Tagged) {
+    if (!Parsed.PluginPath.empty() && !Parsed.Algorithms.empty())
+        return "the --plugin and --algorithm options cannot be used together";
+    if (Tagged == false && Parsed.Algorithms.size() > 1) return "the --untagged option takes one --algorithm at most";
+    if (Parsed.List && !Parsed.Operands.empty()) return "extra operand '" + Parsed.Operands[0] + "'";
+    if (!Parsed.Check) return CheckOnlyOptionWithout(Parsed);
+    if (Tagged == true) return "the --tag option is meaningless when verifying checksums";
+    if (Tagged == false) return "the --untagged option is meaningless when verifying checksums";
+    if (Parsed.Zero) return "the --zero option is not supported when verifying checksums";
+    if (Parsed.BinaryOrText) return "the --binary and --text options are meaningless when verifying checksums";
+    if (Parsed.List) return "the --list option is meaningless when verifying checksums";
+    if (Parsed.Algorithms.size() > 1) return "only one --algorithm may be given when verifying checksums";
+    return std::nullopt;
+}
+
 } // namespace
 
 const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
                      "       korvex-host [OPTION]... -c [LIST]...\n"
                      "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
                      "\"<digest>  <file>\"; or check the digests listed in each LIST (- or no\n"
-                     "LIST reads standard input).\n"
+                     "LIST reads standard input), a tagged line with the plug-in that its tag names.\n"
                      "\n"
-                     "      --plugin PATH     load the plug-in at PATH (default: Korvex_GOST beside this program)\n"
+                     "  -a, --algorithm NAME  hash with the plug-in whose Init gives NAME (in any case),\n"
+                     "                          in BSD-style lines; more than once, a line for each\n"
+                     "      --plugin PATH     load the plug-in at PATH (default: the plug-in named GOST)\n"
                      "  -b, --binary          mark each name with '*' (files are read alike either way)\n"
                      "  -c, --check           read digests from the LISTs and check them\n"
                      "  -j N                  hash with N threads (1 to 1024); output stays in the order given\n"
                      "      --tag             print BSD-style lines: \"<name> (<file>) = <digest>\"\n"
+                     "      --untagged        print \"<digest>  <file>\" lines, with one --algorithm too\n"
                      "  -t, --text            mark each name with a blank (the default)\n"
                      "  -z, --zero            end each output line with NUL, not newline, and do not escape names\n"
+                     "      --progress        show how far the work has got on standard error, when it is a terminal\n"
                      "\n"
                      "With --check:\n"
                      "      --ignore-missing  do not fail or report status for missing files\n"
@@ -109,19 +135,25 @@ const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
                      "      --strict          fail on badly formatted lines\n"
                      "  -w, --warn            warn about each badly formatted line\n"
                      "\n"
-                     "      --info            print the plug-in's path and what its Init reports\n"
+                     "      --list            print the plug-ins found: name, digest length, file\n"
+                     "      --info            print the chosen plug-in's path and what its Init reports\n"
                      "      --help            print this help\n"
                      "      --version         print the version\n"
                      "\n"
+                     "The plug-ins are those of the folder beside this program, or once installed of\n"
+                     "its installed plug-in folder.\n"
+                     "\n"
                      "Exit status: 0 when all went well, 1 when a file could not be hashed, a\n"
                      "digest did not match or the output could not be written, 2 on a usage\n"
-                     "error or a plug-in that cannot be loaded.\n";
+                     "error or a plug-in that cannot be found or loaded.\n";
 
 std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) {
     opterr = 0;
     optind = 1;
+    std::optional<bool> Tagged; // --tag or --untagged, the last one given
     for (int Option; (Option = getopt_long(Argc, Argv, ShortOptions, LongOptions, nullptr)) != -1;) {
         switch (Option) {
+        case 'a': Parsed.Algorithms.push_back(optarg); break;
         case PluginOption:
             Parsed.PluginPath = optarg;
             if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
@@ -147,8 +179,11 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
         case QuietOption: Parsed.Quiet = true, Parsed.Warn = false, Parsed.Status = false; break;
         case StatusOption: Parsed.Status = true, Parsed.Warn = false, Parsed.Quiet = false; break;
         case IgnoreMissingOption: Parsed.IgnoreMissing = true; break;
-        case TagOption: Parsed.Tag = true; break;
+        case TagOption: Tagged = true; break;
+        case UntaggedOption: Tagged = false; break;
         case InfoOption: Parsed.Info = true; break;
+        case ListOption: Parsed.List = true; break;
+        case ProgressOption: Parsed.Progress = true; break;
         // As in coreutils, these end the reading: what follows is not looked at.
         case HelpOption: Parsed.Help = true; return std::nullopt;
         case VersionOption: Parsed.Version = true; return std::nullopt;
@@ -164,13 +199,10 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
         }
     }
     Parsed.Operands.assign(Argv + optind, Argv + Argc);
-    if (Parsed.Tag && Parsed.Check) return "the --tag option is meaningless when verifying checksums";
-    if (Parsed.Zero && Parsed.Check) return "the --zero option is not supported when verifying checksums";
-    if (Parsed.BinaryOrText && Parsed.Check)
-        return "the --binary and --text options are meaningless when verifying checksums";
-    if (auto Reason = CheckOnlyOptionWithout(Parsed)) return Reason;
+    if (auto Reason = ConflictIn(Parsed, Tagged)) return Reason;
+    Parsed.Tag = Tagged.value_or(!Parsed.Algorithms.empty());
     // A check with no list reads standard input, as "sha256sum a | sha256sum -c" does.
     if (Parsed.Operands.empty() && Parsed.Check) Parsed.Operands.push_back("-");
-    if (Parsed.Operands.empty() && !Parsed.Info) return "missing file operand";
+    if (Parsed.Operands.empty() && !Parsed.Info && !Parsed.List) return "missing file operand";
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 struct Options {
     std::string PluginPath;
+    std::vector<std::string> Algorithms; // each -a, in the order given
     std::vector<std::string> Operands;
     unsigned Jobs = 1;
     bool Check = false;
@@ -18,11 +19,13 @@ struct Options {
     bool Quiet = false;
     bool Status = false;
     bool IgnoreMissing = false;
-    bool Tag = false;
+    bool Tag = false;          // by default with -a, as cksum -a does
     bool Binary = false;       // -b: names marked with '*'; -t (the default) with a blank
     bool BinaryOrText = false; // either was given
     bool Zero = false;
     bool Info = false;
+    bool List = false;
+    bool Progress = false;
     bool Help = false;
     bool Version = false;
 };

@@ -28,7 +28,7 @@ void WorkerLoop(void* Argument) {
         for (const std::size_t End = std::min(Q.Taken + Batch, Q.Slots.size()); Q.Taken < End; ++Q.Taken)
             if (WorkQueue::Slot& S = Q.Slots[Q.Taken]; !S.Done) Taken[Count++] = &S;
         Guard.unlock();
-        for (WorkQueue::Slot* S : std::span(Taken, Count)) S->Result = Q.HashFile(S->Item.Name);
+        for (WorkQueue::Slot* S : std::span(Taken, Count)) S->Result = Q.HashFile(S->Item);
         Guard.lock();
         bool Awaited = false;
         for (WorkQueue::Slot* S : std::span(Taken, Count)) {
@@ -86,7 +86,7 @@ void StartWork(WorkQueue& Q, unsigned Jobs) {
 
 void GiveWork(WorkQueue& Q, WorkItem Item) {
     if (Q.Workers.empty() && !AddWorker(Q)) {
-        const HashResult Result = Item.Hash ? Q.HashFile(Item.Name) : std::nullopt;
+        const HashResult Result = Item.Hash ? Q.HashFile(Item) : std::nullopt;
         Q.Deliver(Item, Result);
         return;
     }

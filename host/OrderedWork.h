@@ -19,13 +19,14 @@ struct WorkItem {
     std::string Name;     // the file to hash, when Hash is set
     std::string Expected; // in check mode, the listed digest
     std::size_t LineNumber = 0;
-    bool Hash = true; // false: an item that only reports, in its place
+    bool Hash = true;       // false: an item that only reports, in its place
+    std::size_t Plugin = 0; // which of the run's plug-ins hashes it, or is named in its report
 };
 
 using HashResult = std::optional<std::string>;
 
 struct WorkQueue {
-    std::function<HashResult(const std::string&)> HashFile;
+    std::function<HashResult(const WorkItem&)> HashFile;
     std::function<void(const WorkItem&, const HashResult&)> Deliver;
 
     struct Slot {

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace {
 
 // The system's text for the last error, with its %1 filled in by Path and
@@ -26,14 +30,35 @@ std::string LastErrorText(const std::string& Path) {
 
 } // namespace
 
-std::string DefaultPluginPath() {
+const char LibrarySuffix[] = ".dll";
+const char PathSeparators[] = "\\/";
+
+std::string ProgramFolder() {
     char Exe[MAX_PATH];
     const DWORD Length = GetModuleFileNameA(nullptr, Exe, sizeof Exe);
     if (Length == 0 || Length >= sizeof Exe) return "";
     const std::string Path(Exe, Length);
-    const auto Slash = Path.find_last_of("\\/");
+    const auto Slash = Path.find_last_of(PathSeparators);
     if (Slash == std::string::npos) return "";
-    return Path.substr(0, Slash + 1) + "Korvex_GOST.dll";
+    return Path.substr(0, Slash + 1);
+}
+
+std::vector<std::string> LibrariesIn(const std::string& Folder) {
+    std::vector<std::string> Paths;
+    WIN32_FIND_DATAA Found;
+    const HANDLE Search = FindFirstFileA((Folder + "*" + LibrarySuffix).c_str(), &Found);
+    if (Search == INVALID_HANDLE_VALUE) return Paths;
+    const std::string_view Suffix = LibrarySuffix;
+    do {
+        // The pattern also matches by the short 8.3 name, as "a.dllx" does.
+        const std::string Name = Found.cFileName;
+        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Name.size() > Suffix.size() &&
+            _stricmp(Name.c_str() + Name.size() - Suffix.size(), LibrarySuffix) == 0)
+            Paths.push_back(Folder + Name);
+    } while (FindNextFileA(Search, &Found));
+    FindClose(Search);
+    std::sort(Paths.begin(), Paths.end());
+    return Paths;
 }
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {

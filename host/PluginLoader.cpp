@@ -19,3 +19,8 @@ void UnloadPlugin(Plugin& Loaded) {
     if (Loaded.Library) CloseLibrary(Loaded.Library);
     Loaded = {};
 }
+
+std::string DefaultPluginPath() {
+    const std::string Folder = ProgramFolder();
+    return Folder.empty() ? "" : Folder + "Korvex_GOST" + LibrarySuffix;
+}

@@ -17,3 +17,6 @@ struct Plugin {
 // On failure Error holds the loader's reason.
 bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error);
 void UnloadPlugin(Plugin& Loaded);
+// The test set's plug-in beside this executable, or "" when the executable's
+// own path cannot be had.
+std::string DefaultPluginPath();

@@ -1,5 +1,6 @@
-// korvex-host: a stand-in for the Korvex host. It loads a hash plug-in by
-// path, asks Init for the digest length and hashes files through GetHash.
+// korvex-host: a stand-in for the Korvex host. It loads hash plug-ins, from
+// its plug-in folder by the names that their Init gives or one by path, and
+// hashes files through GetHash.
 
 #include "ChecksumLines.h"
 #include "FileProblem.h"
@@ -7,7 +8,8 @@
 #include "ListInput.h"
 #include "OrderedWork.h"
 #include "OutputErrors.h"
-#include "PluginLoader.h"
+#include "PluginCatalog.h"
+#include "Progress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,11 +32,13 @@ int UsageError(const std::string& Reason) {
     return UsageStatus;
 }
 
-// Standard output, with the first write error kept for the exit.
+// Standard output, with the first write error kept for the exit, and the
+// progress line, which shares standard error and maybe the screen.
 struct Output {
     int Error = 0;
     bool Failed = false;
     bool ReaderGone = false;
+    Progress Shown;
 };
 
 void NoteFailure(Output& Out) {
@@ -46,12 +50,14 @@ void NoteFailure(Output& Out) {
 }
 
 void Emit(Output& Out, const std::string& Line, char End = '\n') {
+    if (Out.Shown.SharesScreen) ClearProgress(Out.Shown);
     if (std::fwrite(Line.data(), 1, Line.size(), stdout) != Line.size() || std::fputc(End, stdout) == EOF)
         NoteFailure(Out);
 }
 
 // Before anything goes to standard error, so that the two stay in order.
 void Flush(Output& Out) {
+    ClearProgress(Out.Shown);
     if (std::fflush(stdout) != 0) NoteFailure(Out);
 }
 
@@ -65,18 +71,74 @@ int CloseOutput(Output& Out) {
     return 1;
 }
 
-struct Hasher {
-    Plugin Loaded;
-    int DigestLength;
-    std::string Algorithm; // the name that Init gives
-
-    HashResult Hash(const std::string& Name) const {
-        std::vector<char> Dest(std::size_t(DigestLength) + 1, '\0');
-        const int Written = Loaded.GetHash(Name.c_str(), Dest.data(), DigestLength);
-        if (Written <= 0 || Written > DigestLength) return std::nullopt;
-        return std::string(Dest.data(), std::size_t(Written));
-    }
+// The plug-ins of a run: those that it may use, and those that it was asked for.
+struct Plugins {
+    std::vector<NamedPlugin> Known;  // the one named by --plugin first, then the plug-in folder's
+    std::size_t FolderStart = 0;     // where the folder's begin
+    std::vector<std::size_t> Chosen; // in Known: --plugin's, each -a's, or the default
 };
+
+constexpr const char* DefaultAlgorithm = "GOST";
+
+HashResult HashWith(const NamedPlugin& With, const std::string& Name) {
+    std::vector<char> Dest(std::size_t(With.DigestLength) + 1, '\0');
+    const int Written = With.Loaded.GetHash(Name.c_str(), Dest.data(), With.DigestLength);
+    if (Written <= 0 || Written > With.DigestLength) return std::nullopt;
+    return std::string(Dest.data(), std::size_t(Written));
+}
+
+// As cksum words an unknown --algorithm: the names there are, one a line.
+int UnknownAlgorithm(const Plugins& P, const std::string& Name) {
+    std::string Reason = "invalid argument '" + Name + "' for '--algorithm'\nValid arguments are:";
+    for (std::size_t i = P.FolderStart; i < P.Known.size(); ++i) Reason += "\n  - '" + P.Known[i].Name + "'";
+    return UsageError(Reason);
+}
+
+// Loads what the options ask for: the plug-in named by --plugin, and the
+// plug-in folder's where names are to be looked up (-a, the default, the
+// tags of a check list, --list). 0, or the status of the failure told.
+int LoadPlugins(const Options& Opts, Plugins& P) {
+    std::string Error;
+    if (!Opts.PluginPath.empty()) {
+        P.Known.emplace_back();
+        if (!OpenNamedPlugin(Opts.PluginPath, P.Known.back(), Error)) {
+            P.Known.clear();
+            std::fprintf(stderr, "korvex-host: %s\n", Error.c_str());
+            return UsageStatus;
+        }
+        P.Chosen.push_back(0);
+        P.FolderStart = 1;
+        if (!Opts.Check && !Opts.List) return 0;
+    }
+    // Only ever the plug-in folder, never the current one.
+    const std::string Folder = PluginFolder();
+    if (Folder.empty()) {
+        if (!Opts.PluginPath.empty()) return 0;
+        std::fputs("korvex-host: cannot tell where this program is, so cannot find its plug-in; "
+                   "name one with --plugin\n",
+                   stderr);
+        return UsageStatus;
+    }
+    std::vector<std::string> Skipped;
+    AddPluginsIn(Folder, P.Known, Skipped);
+    if (Opts.List) {
+        for (const std::string& Reason : Skipped) std::fprintf(stderr, "korvex-host: %s\n", Reason.c_str());
+        return 0;
+    }
+    if (!Opts.PluginPath.empty()) return 0;
+    if (Opts.Algorithms.empty()) {
+        const std::optional<std::size_t> Default = FindPlugin(P.Known, DefaultAlgorithm);
+        if (Default) P.Chosen.push_back(*Default);
+        else std::fprintf(stderr, "korvex-host: no plug-in named %s in %s\n", DefaultAlgorithm, Folder.c_str());
+        return Default ? 0 : UsageStatus;
+    }
+    for (const std::string& Name : Opts.Algorithms) {
+        const std::optional<std::size_t> Found = FindPlugin(P.Known, Name);
+        if (!Found) return UnknownAlgorithm(P, Name);
+        P.Chosen.push_back(*Found);
+    }
+    return 0;
+}
 
 // Says why the file was not hashed, before what standard output says of it.
 void SayWhyNotHashed(Output& Out, const std::string& Name, const FileProblem& Problem) {
@@ -84,25 +146,37 @@ void SayWhyNotHashed(Output& Out, const std::string& Name, const FileProblem& Pr
     std::fprintf(stderr, "korvex-host: %s: %s\n", QuotedName(Name).c_str(), Problem.Reason.c_str());
 }
 
-void StartQueue(WorkQueue& Queue, const Hasher& H, unsigned Jobs) {
-    Queue.HashFile = [&H](const std::string& Name) { return H.Hash(Name); };
+void StartQueue(WorkQueue& Queue, const Plugins& P, unsigned Jobs) {
+    Queue.HashFile = [&P](const WorkItem& Item) { return HashWith(P.Known[Item.Plugin], Item.Name); };
     StartWork(Queue, Jobs);
 }
 
-int HashFiles(const Hasher& H, const Options& Opts, Output& Out) {
-    const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, H.Algorithm};
+// Each file through each chosen plug-in, a line for each, in the order given.
+int HashFiles(const Plugins& P, const Options& Opts, Output& Out) {
+    const std::size_t PerFile = P.Chosen.size();
     int Status = 0;
+    std::size_t Delivered = 0;
+    bool FileFailed = false; // through any plug-in so far
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
+        const bool LastOfFile = ++Delivered % PerFile == 0;
         if (!Digest) {
-            SayWhyNotHashed(Out, Item.Name, WhyNotHashed(Item.Name));
+            // Said once a file, however many plug-ins it goes through.
+            if (!FileFailed) SayWhyNotHashed(Out, Item.Name, WhyNotHashed(Item.Name));
+            FileFailed = true;
             Status = 1;
-            return;
+        } else {
+            const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, P.Known[Item.Plugin].Name};
+            Emit(Out, FormatChecksumLine(*Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
         }
-        Emit(Out, FormatChecksumLine(*Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
+        if (!LastOfFile) return;
+        FileDone(Out.Shown, Item.Name, !FileFailed);
+        FileFailed = false;
     };
-    StartQueue(Queue, H, Opts.Jobs);
-    for (const std::string& Name : Opts.Operands) GiveWork(Queue, {Name, "", 0});
+    StartQueue(Queue, P, Opts.Jobs);
+    AddKnown(Out.Shown, Opts.Operands.size());
+    for (const std::string& Name : Opts.Operands)
+        for (std::size_t Plugin : P.Chosen) GiveWork(Queue, {Name, "", 0, true, Plugin});
     FinishWork(Queue);
     return Status;
 }
@@ -133,7 +207,7 @@ void ListError(const std::string& ListName, const std::string& Shown, int Error,
 
 // Checks one list, in the manner of sha256sum -c: read, hash and report line
 // by line.
-int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName, Output& Out) {
+int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
     const std::string Shown = QuotedName(ListName == "-" ? "standard input" : ListName);
     auto List = std::make_unique<ListInput>();
     if (!OpenList(ListName, *List)) {
@@ -141,15 +215,20 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         return 1;
     }
 
+    std::vector<ListAlgorithm> Algorithms;
+    for (const NamedPlugin& Each : P.Known) Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
+    const std::size_t Untagged = P.Chosen.front();
+
     CheckCounts Counts;
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
         if (!Item.Hash) {
             Flush(Out);
             std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Shown.c_str(),
-                         Item.LineNumber, H.Algorithm.c_str());
+                         Item.LineNumber, P.Known[Item.Plugin].Name.c_str());
             return;
         }
+        FileDone(Out.Shown, Item.Name, Digest.has_value());
         if (!Digest) {
             const FileProblem Problem = WhyNotHashed(Item.Name);
             // Missing is what coreutils calls it: no such file, nothing else.
@@ -164,7 +243,7 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         if (Opts.Status || (Ok && Opts.Quiet)) return;
         Emit(Out, VerdictName(Item.Name) + ": " + (!Digest ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
     };
-    StartQueue(Queue, H, Opts.Jobs);
+    StartQueue(Queue, P, Opts.Jobs);
     // Output is buffered, and shown before the list may keep the program
     // waiting: verdicts keep up with a list that grows (tail -f), and a list
     // in a file, which never waits, costs a few writes.
@@ -178,13 +257,14 @@ int CheckList(const Hasher& H, const Options& Opts, const std::string& ListName,
         ++LineNumber;
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (Line.empty() || Line[0] == '#') continue;
-        if (auto Entry = ParseChecksumLine(Line, std::size_t(H.DigestLength), H.Algorithm, Layout)) {
+        if (auto Entry = ParseChecksumLine(Line, Algorithms, Untagged, Layout)) {
             ++Counts.Proper;
-            GiveWork(Queue, {std::move(Entry->Name), std::move(Entry->Digest), LineNumber});
+            AddKnown(Out.Shown, 1);
+            GiveWork(Queue, {std::move(Entry->Name), std::move(Entry->Digest), LineNumber, true, Entry->Algorithm});
             continue;
         }
         ++Counts.Bad;
-        if (Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false});
+        if (Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false, LineAlgorithm(Line, Algorithms, Untagged)});
     }
     FinishWork(Queue);
     CloseList(*List);
@@ -218,36 +298,22 @@ int Run(const Options& Opts, Output& Out) {
         Emit(Out, "korvex-host (Korvex GOST plug-ins) " KORVEX_VERSION);
         return 0;
     }
-    // Only ever the plug-in beside the program, never one from the current folder.
-    const std::string Path = Opts.PluginPath.empty() ? DefaultPluginPath() : Opts.PluginPath;
-    if (Path.empty()) {
-        std::fputs("korvex-host: cannot tell where this program is, so cannot find its plug-in; "
-                   "name one with --plugin\n",
-                   stderr);
-        return UsageStatus;
-    }
-    Hasher H{};
-    std::string Error;
-    if (!LoadPlugin(Path, H.Loaded, Error)) {
-        std::fprintf(stderr, "korvex-host: cannot load plug-in %s: %s\n", Path.c_str(), Error.c_str());
-        return UsageStatus;
-    }
-    char Name[256] = {};
-    H.DigestLength = H.Loaded.Init(Name, sizeof Name - 1);
-    H.Algorithm = Name;
-    int Status = 0;
-    if (H.DigestLength < 1 || H.DigestLength > 4096) {
-        std::fprintf(stderr, "korvex-host: plug-in %s reports an unusable digest length %d\n", Path.c_str(),
-                     H.DigestLength);
-        Status = UsageStatus;
-    } else {
-        if (Opts.Info) Emit(Out, Path + "\n" + Name + " " + std::to_string(H.DigestLength));
+    Plugins P;
+    int Status = LoadPlugins(Opts, P);
+    if (Status == 0) {
+        if (Opts.List)
+            for (std::size_t i = P.FolderStart; i < P.Known.size(); ++i)
+                Emit(Out, P.Known[i].Name + " " + std::to_string(P.Known[i].DigestLength) + " " + P.Known[i].Path);
+        if (Opts.Info)
+            for (std::size_t i : P.Chosen)
+                Emit(Out, P.Known[i].Path + "\n" + P.Known[i].Name + " " + std::to_string(P.Known[i].DigestLength));
+        StartProgress(Out.Shown, Opts.Progress);
         if (Opts.Check)
-            for (const auto& List : Opts.Operands) Status = std::max(Status, CheckList(H, Opts, List, Out));
-        else if (!Opts.Operands.empty()) Status = HashFiles(H, Opts, Out);
+            for (const auto& List : Opts.Operands) Status = std::max(Status, CheckList(P, Opts, List, Out));
+        else if (!Opts.Operands.empty()) Status = HashFiles(P, Opts, Out);
     }
     Flush(Out);
-    UnloadPlugin(H.Loaded);
+    CloseAll(P.Known);
     return Status;
 }
 

@@ -67,6 +67,10 @@ set_tests_properties(dll_reproducible PROPERTIES TIMEOUT 600)
 set(KORVEX_NATIVE_HOST "" CACHE FILEPATH "The native korvex-host, whose output the Windows host must match")
 if(KORVEX_NATIVE_HOST)
   add_test(NAME windows_host_matches_native
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_host_test.sh $<TARGET_FILE:korvex-host> ${KORVEX_NATIVE_HOST})
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_host_test.sh $<TARGET_FILE:korvex-host> ${KORVEX_NATIVE_HOST}
+                   ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
   set_tests_properties(windows_host_matches_native PROPERTIES ENVIRONMENT "${wine_environment}")
 endif()
+add_test(NAME windows_host_progress
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_progress_test.sh $<TARGET_FILE:korvex-host> wine)
+set_tests_properties(windows_host_progress PROPERTIES ENVIRONMENT "${wine_environment}" SKIP_RETURN_CODE 77)

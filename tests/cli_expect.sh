@@ -29,6 +29,30 @@ expect() {
   fi
 }
 
+# skip_without COMMAND PACKAGE: where COMMAND is missing, the test is skipped.
+skip_without() {
+  command -v "$1" >/dev/null && return
+  echo "skip: $1 is missing (apt-get install $2)"
+  exit 77
+}
+
+# alike NAME TOOL STATUS TOOL_STATUS OUT_SED [ERR_SED]: our run (ours.out,
+# ours.err) beside another tool's (tool.out, tool.err): the same status, and
+# the same output once the tool's goes through OUT_SED; with ERR_SED the
+# same messages too, once the tool's go through it.
+alike() {
+  local name=$1 tool=$2 status=$3 tool_status=$4 out_sed=$5 err_sed=${6-}
+  if [[ $status != "$tool_status" ]] || ! cmp -s <(sed "$out_sed" tool.out) ours.out; then
+    fail "$name: unlike $tool (status $status, $tool $tool_status)"
+    diff <(sed "$out_sed" tool.out | cat -A) <(cat -A ours.out) | head -8
+  elif [[ -n $err_sed ]] && ! cmp -s <(sed "$err_sed" tool.err) ours.err; then
+    fail "$name: messages unlike $tool's"
+    diff <(sed "$err_sed" tool.err) ours.err | head -8
+  else
+    pass
+  fi
+}
+
 # Closes the run: the counts, and the status.
 finish() {
   echo "$passes passed, $failures failed"

@@ -186,12 +186,19 @@ jobs with a blank|invalid number of jobs: ' 5' \(1 to 1024\)|-j @5 abc
 jobs missing|option requires an argument -- 'j'|abc -j
 empty plug-in path|the plug-in path is empty|--plugin= abc
 plug-in path missing|option '--plugin' requires an argument|abc --plugin
+algorithm missing|option requires an argument -- 'a'|abc -a
+a plug-in both by path and by name|the --plugin and --algorithm options cannot be used together|--plugin x.so -a gost abc
+untagged lines of two plug-ins|the --untagged option takes one --algorithm at most|--untagged -a gost -a gost-2012-256 abc
+two algorithms for a check's untagged lines|only one --algorithm may be given when verifying checksums|-c -a gost -a gost-2012-256 list
+--untagged with --check|the --untagged option is meaningless when verifying checksums|-c --untagged list
+--list with a file|extra operand 'abc'|--list abc
+--list with --check|the --list option is meaningless when verifying checksums|--list -c
 CASES
 # The help names every option that the program takes.
 "$host" --help > help.out 2>&1
 if [[ $(head -1 help.out) == "Usage: korvex-host [OPTION]... FILE..." ]] &&
-  for option in --plugin -c, --check -j --tag -z, --zero --ignore-missing --quiet --status --strict -w, --warn \
-    --info --help --version; do grep -q -- "^ *\(-., \)\?$option" help.out || exit 1; done; then
+  for option in -a, --algorithm --plugin -c, --check -j --tag --untagged -z, --zero --progress --ignore-missing \
+    --quiet --status --strict -w, --warn --list --info --help --version; do grep -q -- "^ *\(-., \)\?$option" help.out || exit 1; done; then
   pass
 else
   fail "--help does not list every option"; cat help.out
@@ -217,6 +224,91 @@ for bits in 256 512; do
   expect "a check with GOST-2012-$bits" 0 "abc: OK
 abc: OK" '^$' -- "$host" --plugin "$plugin" -c "list$bits"
 done
+# Plug-ins chosen from the plug-in folder by the names that their Init gives,
+# in any case, in tagged lines as cksum -a prints them.
+build_dir=$(dirname "$host")
+cryptopro_abc=$(known abc-cryptopro) abc256=$(known abc-2012-256) abc512=$(known abc-2012-512)
+while IFS='|' read -r name want args; do
+  read -ra argv <<<"$args"
+  expect "-a: $name" 0 "$(printf '%b' "$want")" '^$' -- "$host" "${argv[@]}"
+done <<CASES
+the test set's, in lower case|GOST (abc) = $abc|-a gost abc
+CryptoPro, in mixed case|GOST-CryptoPro (abc) = $cryptopro_abc|--algorithm Gost-CryptoPro abc
+256 bits, the value joined|GOST-2012-256 (abc) = $abc256|--algorithm=gost-2012-256 abc
+512 bits, clustered|GOST-2012-512 (abc) = $abc512|-ba GOST-2012-512 abc
+untagged|$abc256  abc|-a gost-2012-256 --untagged abc
+untagged, then tagged: the last holds|GOST-2012-256 (abc) = $abc256|-a gost-2012-256 --untagged --tag abc
+several: a line each, in the order given|GOST-2012-512 (abc) = $abc512\nGOST (abc) = $abc\nGOST-2012-512 (a) = $abc512\nGOST (a) = $abc|-a gost-2012-512 -a gost abc a
+several, with threads|GOST-2012-512 (abc) = $abc512\nGOST (abc) = $abc\nGOST-2012-512 (a) = $abc512\nGOST (a) = $abc|-j 4 -a gost-2012-512 -a gost abc a
+the chosen one's info|$build_dir/Korvex_GOST2012_256.so\nGOST-2012-256 64|--info -a GOST-2012-256
+CASES
+expect "several plug-ins: one reason a file" 1 "GOST (abc) = $abc
+GOST-2012-256 (abc) = $abc256" '^korvex-host: missing: No such file or directory$' \
+  -- "$host" -a gost -a gost-2012-256 missing abc
+expect "an algorithm that no plug-in gives" 2 "" "^korvex-host: invalid argument 'sha256' for '--algorithm'
+Valid arguments are:
+  - 'GOST'
+  - 'GOST-2012-256'
+  - 'GOST-2012-512'
+  - 'GOST-CryptoPro'
+$try_help\$" -- "$host" -a gost -a sha256 abc
+expect "list" 0 "GOST 64 $build_dir/Korvex_GOST.so
+GOST-2012-256 64 $build_dir/Korvex_GOST2012_256.so
+GOST-2012-512 128 $build_dir/Korvex_GOST2012_512.so
+GOST-CryptoPro 64 $build_dir/Korvex_GOST_CryptoPro.so" '^$' -- "$host" --list
+
+# Away from the build folder, the plug-ins are those of the installed folder
+# beside the program's own: there, a library that is no plug-in is left out,
+# and the default need not be.
+mkdir -p elsewhere/bin elsewhere/lib/korvex-gost
+cp "$host" elsewhere/bin/
+cp "$build_dir/Korvex_GOST2012_256.so" elsewhere/lib/korvex-gost/
+cp "$incomplete_plugin" elsewhere/lib/korvex-gost/incomplete.so
+printf 'not a library' > elsewhere/lib/korvex-gost/text.so
+elsewhere=$work/elsewhere/lib/korvex-gost
+expect "an installed folder's list" 0 "GOST-2012-256 64 $elsewhere/Korvex_GOST2012_256.so" \
+  "^korvex-host: cannot load plug-in $elsewhere/incomplete.so: missing export GetHash
+korvex-host: cannot load plug-in $elsewhere/text.so: .*\$" -- elsewhere/bin/korvex-host --list
+expect "a plug-in chosen there" 0 "GOST-2012-256 (abc) = $abc256" '^$' -- elsewhere/bin/korvex-host -a gost-2012-256 abc
+expect "no default there" 2 "" "^korvex-host: no plug-in named GOST in $elsewhere/\$" -- elsewhere/bin/korvex-host abc
+
+# A check list that mixes algorithms: each tagged line with the plug-in that
+# its tag names exactly, the untagged ones with the chosen plug-in or GOST.
+# An unknown tag makes a line improperly formatted, as cksum -c has it.
+{
+  echo "GOST (abc) = $abc"
+  echo "GOST-CryptoPro (abc) = $cryptopro_abc"
+  echo "GOST-2012-256 (abc) = $abc256"
+  echo "GOST-2012-512 (abc) = $abc512"
+  echo "$abc  abc"
+  echo "GOST-2012-256 (m32) = $abc256"
+  echo "GOST-2012-512 (abc) = $abc256"
+  echo "SHA256 (abc) = $abc"
+  echo "gost-2012-256 (abc) = $abc256"
+} > tags.list
+five_ok=$(yes 'abc: OK' | head -n 5)
+expect "mixed tags" 1 "$five_ok
+m32: FAILED" "^korvex-host: tags.list: 7: improperly formatted GOST-2012-512 checksum line
+korvex-host: tags.list: 8: improperly formatted GOST checksum line
+korvex-host: tags.list: 9: improperly formatted GOST checksum line
+korvex-host: WARNING: 3 lines are improperly formatted
+korvex-host: WARNING: 1 computed checksum did NOT match\$" -- "$host" -c -w tags.list
+head -n 5 tags.list > good-tags.list
+tail -n 2 tags.list >> good-tags.list
+expect "unknown tags alone pass" 0 "$five_ok" '^korvex-host: WARNING: 2 lines are improperly formatted$' \
+  -- "$host" -c good-tags.list
+expect "unknown tags fail under --strict" 1 "" '^korvex-host: WARNING: 2 lines are improperly formatted$' \
+  -- "$host" -c --strict --quiet good-tags.list
+expect "mixed tags under --status" 1 "" '^$' -- "$host" -c --status tags.list
+printf '%s  abc\nGOST (abc) = %s\n' "$abc256" "$abc" > untagged256.list
+expect "untagged lines by -a, tagged ones by their tag" 0 "abc: OK
+abc: OK" '^$' -- "$host" -a gost-2012-256 -c untagged256.list
+printf '%s  abc\nGOST (abc) = %s\n' "$cryptopro_abc" "$abc" > untagged-cryptopro.list
+expect "untagged lines by --plugin, tagged ones by their tag" 0 "abc: OK
+abc: OK" '^$' -- "$host" --plugin "$cryptopro" -c untagged-cryptopro.list
+"$host" -a gost-2012-512 -a gost-cryptopro abc m32 > made.list
+expect "what several plug-ins print checks" 0 "$(yes 'abc: OK' | head -n 2)
+$(yes 'm32: OK' | head -n 2)" '^$' -- "$host" -j 4 -c made.list
 expect "missing plug-in" 2 "" 'cannot load plug-in nowhere.so: .*nowhere.so' -- "$host" --plugin nowhere.so abc
 expect "broken plug-in" 2 "" 'cannot load plug-in abc: ' -- "$host" --plugin abc abc
 expect "plug-in lacking an export" 2 "" 'cannot load plug-in .*: missing export GetHash' \
@@ -233,6 +325,7 @@ done <<'CASES'
 hash mode|abc m32
 check mode|-c good.list
 --info|--info
+--list|--list
 --help|--help
 CASES
 expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$0" abc "$@" | head -1' "$host" "${names[@]:0:40}"

@@ -45,17 +45,10 @@ side_by_side() {
   shift 2
   list "$template" > sha.list
   sed "$to_gost; s/SHA256/GOST/g" sha.list > gost.list
-  sha256sum "${@/#LIST/sha.list}" > sha.out 2> sha.err; local sha_status=$?
-  "$host" "${@/#LIST/gost.list}" > gost.out 2> gost.err; local gost_status=$?
-  if [[ $sha_status != "$gost_status" ]] || ! cmp -s <(sed "$to_gost; s/SHA256/GOST/g" sha.out) gost.out; then
-    fail "$name: unlike sha256sum (status $gost_status, sha256sum $sha_status)"
-    diff <(sed "$to_gost; s/SHA256/GOST/g" sha.out | cat -A) <(cat -A gost.out) | head -8
-  elif [[ ${messages:-} ]] && ! cmp -s <(sed "s/sha256sum/korvex-host/g; s/SHA256/GOST/g; s/sha\.list/gost.list/g" sha.err) gost.err; then
-    fail "$name: messages unlike sha256sum's"
-    diff <(sed "s/sha256sum/korvex-host/g; s/SHA256/GOST/g; s/sha\.list/gost.list/g" sha.err) gost.err | head -8
-  else
-    pass
-  fi
+  sha256sum "${@/#LIST/sha.list}" > tool.out 2> tool.err; local sha_status=$?
+  "$host" "${@/#LIST/gost.list}" > ours.out 2> ours.err; local gost_status=$?
+  alike "$name" sha256sum "$gost_status" "$sha_status" "$to_gost; s/SHA256/GOST/g" \
+    "${messages:+s/sha256sum/korvex-host/g; s/SHA256/GOST/g; s/sha\.list/gost.list/g}"
 }
 
 # side_by_side_table: a table of NAME|LIST_TEMPLATE|ARGS on standard input.

@@ -2,12 +2,17 @@
 # korvex-host.exe under Wine: it prints what the native korvex-host prints for
 # the same files, once the CR of Windows line ends is removed, and fails as
 # the native one does where Windows has the same case: usage errors, write
-# errors, lists that cannot be read, many threads, loader errors.
-# Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST
+# errors, lists that cannot be read, many threads, loader errors. Plug-ins
+# chosen by name, their list and check lists that mix algorithms give what
+# they give natively, and so does the install's layout, the release's, where
+# the program in a folder of its own finds the DLLs in the folder above.
+# Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 exe=$(realpath "$1")
 native=$(realpath "$2")
+cmake=$3
+build=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -91,6 +96,35 @@ else
   fail "the FIFO's writer was let go"
 fi
 wait "$writer"
+
+# Plug-ins by name, as natively.
+names_of() { tr -d '\r' | cut -d' ' -f1,2; }
+expect "the list" 0 "$("$native" --list | names_of)" '^$' -- bash -c '"$@" --list | tr -d "\r" | cut -d" " -f1,2' _ "${windows[@]}"
+several=(-a gost-2012-512 -a gost-cryptopro -a GOST)
+expect "several plug-ins" 1 "$("$native" "${several[@]}" abc missing m32 2>/dev/null)" \
+  '^korvex-host: missing: No such file or directory$' -- "${windows[@]}" -j 4 "${several[@]}" abc missing m32
+{
+  "$native" "${several[@]}" abc m32
+  "$native" -a gost-2012-256 --untagged m32
+  "$native" abc | sed 's/^./0/'
+  echo "SHA256 (abc) = $abc"
+} > tags.list
+"$native" -c -w -a gost-2012-256 tags.list > tags.out 2> tags.err
+expect "a list that mixes algorithms" 1 "$(cat tags.out)" "^$(sed 's/[][().*]/\\&/g' tags.err)\$" \
+  -- "${windows[@]}" -c -w -a gost-2012-256 tags.list
+
+# The release's layout, from the install.
+"$cmake" --install "$build" --prefix "$work/release" > install.log 2>&1 || { fail "install"; cat install.log; }
+installed=(wine "$work/release/korvex-host/korvex-host.exe")
+dlls=$(cd "$work/release" && ls ./*.dll | wc -l)
+[[ $dlls == 4 && -f release/korvex-host/korvex-host.exe ]] && pass || fail "the install holds $dlls DLLs"
+expect "installed: the DLLs above, by name" 0 "$("$native" --list | names_of)" '^$' \
+  -- bash -c '"$@" --list | tr -d "\r" | cut -d" " -f1,2' _ "${installed[@]}"
+"${installed[@]}" --list | tr -d '\r' | grep -qv '\\release\\Korvex_[A-Za-z0-9_]*\.dll$' && fail "installed: plug-ins from elsewhere" || pass
+expect "installed: the default plug-in" 0 "$abc  abc" '^$' -- "${installed[@]}" abc
+head -n 6 tags.list > several.list
+expect "installed: a list of several algorithms" 0 "$(yes 'abc: OK' | head -n 3)
+$(yes 'm32: OK' | head -n 3)" '^$' -- "${installed[@]}" -c several.list
 
 cat native.out
 finish

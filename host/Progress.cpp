@@ -1,0 +1,64 @@
+#include "Progress.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+// Often enough to look live, seldom enough to cost nothing.
+constexpr auto RedrawEvery = std::chrono::milliseconds(100);
+
+std::string Amount(double Bytes) {
+    const char* const Units[] = {"B", "kB", "MB", "GB", "TB", "PB"};
+    std::size_t Unit = 0;
+    for (; Bytes >= 1000 && Unit + 1 < std::size(Units); ++Unit) Bytes /= 1000;
+    char Text[32];
+    std::snprintf(Text, sizeof Text, Unit == 0 ? "%.0f %s" : "%.1f %s", Bytes, Units[Unit]);
+    return Text;
+}
+
+void Draw(Progress& P, std::chrono::steady_clock::time_point Now) {
+    const double Seconds = std::chrono::duration<double>(Now - P.Start).count();
+    const std::string Text = ProgressText(P.Done, P.Known, P.Bytes, Seconds);
+    const std::size_t Width = Text.size();
+    // What is left of a longer line before is blanked out.
+    const std::string Line = std::string(1, '\r').append(Text).append(P.Drawn > Width ? P.Drawn - Width : 0, ' ');
+    std::fputs(Line.c_str(), stderr);
+    std::fflush(stderr);
+    P.Drawn = Width;
+    P.LastDrawn = Now;
+}
+
+} // namespace
+
+std::string ProgressText(std::size_t Done, std::size_t Known, std::uint64_t Bytes, double Seconds) {
+    const double Rate = double(Bytes) / std::max(Seconds, 1e-3);
+    return std::to_string(Done) + "/" + std::to_string(Known) + " files, " + Amount(double(Bytes)) + ", " +
+           Amount(Rate) + "/s";
+}
+
+void StartProgress(Progress& P, bool Wanted) {
+    P.On = Wanted && IsTerminal(2);
+    P.SharesScreen = P.On && IsTerminal(1);
+    P.Start = std::chrono::steady_clock::now();
+}
+
+void AddKnown(Progress& P, std::size_t Files) { P.Known += Files; }
+
+void FileDone(Progress& P, const std::string& Name, bool Hashed) {
+    if (!P.On) return;
+    ++P.Done;
+    if (Hashed) P.Bytes += FileSize(Name);
+    const auto Now = std::chrono::steady_clock::now();
+    // The first file shows the line at once; then it keeps to its pace.
+    if (P.Done == 1 || Now - P.LastDrawn >= RedrawEvery) Draw(P, Now);
+}
+
+void ClearProgress(Progress& P) {
+    if (P.Drawn == 0) return;
+    const std::string Blank = std::string(1, '\r').append(P.Drawn, ' ').append(1, '\r');
+    std::fputs(Blank.c_str(), stderr);
+    std::fflush(stderr);
+    P.Drawn = 0;
+}
