@@ -1,10 +1,14 @@
 # The Windows build's tests, run under Wine (the cross-compiling emulator) in
 # a private prefix.
+foreach(row IN LISTS KORVEX_PLUGINS)
+  korvex_plugin_row("${row}" plugin)
+  set(description_of_${plugin_FILE} "${plugin_DESCRIPTION}")
+endforeach()
 set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 add_plugin_test(windows_plugin_tests WindowsPluginTest.cpp)
 target_compile_definitions(windows_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
-                                                        KORVEX_DESCRIPTION="${KORVEX_DESCRIPTION}")
+                                                        KORVEX_DESCRIPTION="${description_of_Korvex_GOST}")
 target_link_libraries(windows_plugin_tests PRIVATE windows_test_support)
 add_library(windows_test_support STATIC WindowsFiles.cpp CountedOpens.cpp)
 target_link_libraries(windows_test_support PUBLIC test_support)
@@ -40,11 +44,11 @@ target_link_libraries(version_resource PUBLIC version)
 target_link_libraries(windows_plugin_tests PRIVATE version_resource)
 target_link_libraries(cryptopro_plugin_tests PRIVATE version_resource)
 target_compile_definitions(cryptopro_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
-                                                          KORVEX_CRYPTOPRO_DESCRIPTION="${KORVEX_CRYPTOPRO_DESCRIPTION}")
+                                                          KORVEX_CRYPTOPRO_DESCRIPTION="${description_of_Korvex_GOST_CryptoPro}")
 foreach(bits 256 512)
   target_link_libraries(streebog${bits}_plugin_tests PRIVATE version_resource)
   target_compile_definitions(streebog${bits}_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
-                             KORVEX_STREEBOG_DESCRIPTION="${KORVEX_STREEBOG${bits}_DESCRIPTION}")
+                             KORVEX_STREEBOG_DESCRIPTION="${description_of_Korvex_GOST2012_${bits}}")
 endforeach()
 foreach(test plugin_tests cryptopro_plugin_tests streebog256_plugin_tests streebog512_plugin_tests
              windows_plugin_tests windows_guest_tests windows_guest_tests_2012_256 windows_guest_tests_2012_512

@@ -17,24 +17,11 @@ std::int32_t BoundedCopy(char* Dest, std::int32_t MaxLen, std::string_view Text)
 }
 
 // The name that the host lists the digest under, the service's identifier
-// of the algorithm, and the length of its digest text.
-#if defined(KORVEX_STREEBOG) && KORVEX_STREEBOG == 256
-constexpr std::string_view AlgorithmName = "GOST-2012-256";
-constexpr std::int32_t Algorithm = AlgStreebog256;
-constexpr std::int32_t TextLength = 64;
-#elif defined(KORVEX_STREEBOG)
-constexpr std::string_view AlgorithmName = "GOST-2012-512";
-constexpr std::int32_t Algorithm = AlgStreebog512;
-constexpr std::int32_t TextLength = 128;
-#elif defined(GOST_CRYPTOPRO_PARAMSET)
-constexpr std::string_view AlgorithmName = "GOST-CryptoPro";
-constexpr std::int32_t Algorithm = AlgGost;
-constexpr std::int32_t TextLength = 64;
-#else
-constexpr std::string_view AlgorithmName = "GOST";
-constexpr std::int32_t Algorithm = AlgGost;
-constexpr std::int32_t TextLength = 64;
-#endif
+// of the algorithm, and the length of its digest text: the build gives
+// them, from the plug-in's row of the family's table.
+constexpr std::string_view AlgorithmName = KORVEX_PLUGIN_NAME;
+constexpr std::int32_t Algorithm = KORVEX_PLUGIN_ALGORITHM;
+constexpr std::int32_t TextLength = KORVEX_PLUGIN_TEXT_LENGTH;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 // GOST R 34.11-94, the streaming form: a context that takes a message in
 // pieces of any size and gives its digest text. Each build has one parameter
-// set: the test set, or the CryptoPro set with GOST_CRYPTOPRO_PARAMSET.
+// set, which KORVEX_GOST94_PARAMETER_SET names (see GostBoxes.h).
 
 #include <array>
 #include <cstddef>

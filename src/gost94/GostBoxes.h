@@ -37,12 +37,11 @@ inline constexpr SubstitutionBoxes CryptoProParamSetBoxes = {
 };
 // clang-format on
 
-// Each build of the engine has one set, and its tables are built from it.
-#if defined(GOST_CRYPTOPRO_PARAMSET)
-inline constexpr const SubstitutionBoxes& Boxes = CryptoProParamSetBoxes;
-#else
-inline constexpr const SubstitutionBoxes& Boxes = TestParamSetBoxes;
-#endif
+// Each build of the engine has one set, named by the build (Test for
+// TestParamSetBoxes), and its tables are built from it.
+#define KORVEX_BOXES_OF(Set) KORVEX_BOXES_OF_NAME(Set)
+#define KORVEX_BOXES_OF_NAME(Set) Set##ParamSetBoxes
+inline constexpr const SubstitutionBoxes& Boxes = KORVEX_BOXES_OF(KORVEX_GOST94_PARAMETER_SET);
 
 constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
 

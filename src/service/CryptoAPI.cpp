@@ -1,58 +1,8 @@
 #include "CryptoAPI.h"
 
+#include "EngineContext.h"
+
 #include <cstdlib>
-#include <cstring>
-
-#if defined(KORVEX_STREEBOG)
-#include "Streebog.h"
-
-struct HashContext {
-    StreebogContext Engine;
-};
-
-namespace {
-
-bool Accepts(std::int32_t Alg) { return Alg == AlgStreebog256 || Alg == AlgStreebog512; }
-
-void EngineReset(HashContext& Ctx, std::int32_t Alg) { StreebogReset(Ctx.Engine, Alg == AlgStreebog256 ? 256 : 512); }
-
-void EngineUpdate(HashContext& Ctx, const void* Data, std::uint32_t Len) { StreebogUpdate(Ctx.Engine, Data, Len); }
-
-// Written in place, in pieces of a size known here: a copy of the whole
-// record would be a call to the C runtime's memcpy, one import more.
-void EngineFinal(HashContext& Ctx, HashText& Text) {
-    const StreebogText Digest = StreebogFinal(Ctx.Engine);
-    for (std::size_t At = 0; At < Digest.Length; At += 64)
-        std::memcpy(Text.Chars.data() + At, Digest.Chars.data() + At, 64);
-    Text.Length = Digest.Length;
-}
-
-} // namespace
-#else
-#include "Gost.h"
-
-struct HashContext {
-    GostContext Engine;
-};
-
-namespace {
-
-bool Accepts(std::int32_t Alg) { return Alg == AlgGost; }
-
-void EngineReset(HashContext& Ctx, std::int32_t) { GostReset(Ctx.Engine); }
-
-void EngineUpdate(HashContext& Ctx, const void* Data, std::uint32_t Len) { GostUpdate(Ctx.Engine, Data, Len); }
-
-// Written in place: a copy of the whole record would be a call to the C
-// runtime's memcpy, one import more.
-void EngineFinal(HashContext& Ctx, HashText& Text) {
-    const DigestText Digest = GostFinal(Ctx.Engine);
-    std::memcpy(Text.Chars.data(), Digest.data(), Digest.size());
-    Text.Length = Digest.size();
-}
-
-} // namespace
-#endif
 
 namespace {
 
@@ -130,10 +80,10 @@ bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& I
 std::int32_t HashStart(HashSession* Session, std::int32_t Alg) {
     if (!Session) return HashNoSession;
     Session->AlgId = Alg;
-    if (!Accepts(Alg)) return HashBadAlgorithm;
+    if (!EngineAccepts(Alg)) return HashBadAlgorithm;
     // malloc rather than new: nothing on the plug-in's path may throw, and
     // the C++ runtime's non-throwing new is built on the throwing one.
-    Session->Context = static_cast<HashContext*>(std::malloc(sizeof(HashContext)));
+    Session->Context = static_cast<HashContext*>(std::malloc(EngineContextSize()));
     if (!Session->Context) return HashNoContext;
     EngineReset(*Session->Context, Alg);
     return HashOk;
@@ -142,14 +92,14 @@ std::int32_t HashStart(HashSession* Session, std::int32_t Alg) {
 std::int32_t HashFeed(HashSession* Session, const void* Data, std::uint32_t Len) {
     if (!Session) return HashNoSession;
     if (!Session->Context) return HashNoContext;
-    if (!Accepts(Session->AlgId)) return HashBadAlgorithm;
+    if (!EngineAccepts(Session->AlgId)) return HashBadAlgorithm;
     EngineUpdate(*Session->Context, Data, Len);
     return HashOk;
 }
 
 std::int32_t HashFinish(HashSession* Session, HashText& Text) {
     if (!Session) return HashNoSession;
-    if (!Accepts(Session->AlgId)) return HashBadAlgorithm;
+    if (!EngineAccepts(Session->AlgId)) return HashBadAlgorithm;
     if (!Session->Context) return HashNoContext;
     EngineFinal(*Session->Context, Text);
     HashRelease(*Session);

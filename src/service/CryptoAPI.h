@@ -2,7 +2,7 @@
 
 // Algorithm-tagged hash sessions and the driver that hashes a whole file.
 // Each plug-in builds the service over its one engine: GOST R 34.11-94
-// (with the build's parameter set), or GOST R 34.11-2012 with KORVEX_STREEBOG.
+// (with the build's parameter set), or GOST R 34.11-2012 of either size.
 
 #include "FileIO.h"
 

@@ -1,0 +1,33 @@
+# The family of plug-ins, one row each:
+#   file name | Init name | digest text length | engine | parameter set | description
+# The engine is a folder of src/; the parameter set is the engine's own
+# word for the variant (a GOST R 34.11-94 box set, a GOST R 34.11-2012
+# digest size). A new member is a row here and its digests in
+# tests/known_digests.txt.
+set(KORVEX_PLUGINS
+    "Korvex_GOST|GOST|64|gost94|Test|GOST R 34.11-94 hash plug-in for Korvex (test parameter set)"
+    "Korvex_GOST_CryptoPro|GOST-CryptoPro|64|gost94|CryptoPro|GOST R 34.11-94 hash plug-in for Korvex (CryptoPro parameter set)"
+    "Korvex_GOST2012_256|GOST-2012-256|64|streebog|256|GOST R 34.11-2012 hash plug-in for Korvex (256-bit)"
+    "Korvex_GOST2012_512|GOST-2012-512|128|streebog|512|GOST R 34.11-2012 hash plug-in for Korvex (512-bit)")
+
+# korvex_plugin_row(ROW PREFIX) sets PREFIX_FILE, _NAME, _LENGTH, _ENGINE, _PARAMETERS and _DESCRIPTION.
+function(korvex_plugin_row row prefix)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 file)
+  list(GET fields 1 name)
+  list(GET fields 2 length)
+  list(GET fields 3 engine)
+  list(GET fields 4 parameters)
+  list(GET fields 5 description)
+  foreach(field file name length engine parameters description)
+    string(TOUPPER ${field} upper)
+    set(${prefix}_${upper} "${${field}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# The plug-ins' file names, for whatever takes them all.
+set(KORVEX_PLUGIN_FILES)
+foreach(row IN LISTS KORVEX_PLUGINS)
+  korvex_plugin_row("${row}" plugin)
+  list(APPEND KORVEX_PLUGIN_FILES ${plugin_FILE})
+endforeach()
