@@ -5,6 +5,7 @@
 // was also checked against nettle's gosthash94 and gosthash94cp.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct KnownDigest {
@@ -93,3 +94,13 @@ inline const std::vector<StreebogKnownDigest> StreebogDigests = {
      "04b45abb1425ae41095",
      "841af1a0b2f92a800fb1b7e4aabc8e48763153c448a0fc57c90ba830e130f152"},
 };
+
+// The digest of "abc" through the plug-in whose Init gives InitName, or null
+// for a name that no plug-in gives.
+inline const char* AbcDigestFor(std::string_view InitName) {
+    if (InitName == "GOST") return AbcDigest;
+    if (InitName == "GOST-CryptoPro") return CryptoProDigests[0].Digest;
+    if (InitName == "GOST-2012-256") return StreebogDigests[1].Of256;
+    if (InitName == "GOST-2012-512") return StreebogDigests[1].Of512;
+    return nullptr;
+}

@@ -79,3 +79,7 @@ inline constexpr FileVector FileVectors[] = {
 inline std::vector<std::uint8_t> FileVectorBytes(const FileVector& Vector) {
     return PseudoRandomBytes(Vector.Size, std::uint32_t(Vector.Size) + 1);
 }
+
+// V's digest through the plug-in whose Init gives InitName, or null for a
+// name that no plug-in gives.
+const char* FileVectorDigestFor(const FileVector& V, std::string_view InitName);
