@@ -31,3 +31,19 @@ foreach(row IN LISTS KORVEX_PLUGINS)
   korvex_plugin_row("${row}" plugin)
   list(APPEND KORVEX_PLUGIN_FILES ${plugin_FILE})
 endforeach()
+
+# korvex_plugin_under_test(TARGET FILE): TARGET is built for the plug-in FILE,
+# its row's identity given as KORVEX_TEST_PLUGIN_NAME, _TEXT_LENGTH, _FILE and
+# _DESCRIPTION.
+function(korvex_plugin_under_test target file)
+  foreach(row IN LISTS KORVEX_PLUGINS)
+    korvex_plugin_row("${row}" plugin)
+    if(plugin_FILE STREQUAL file)
+      target_compile_definitions(${target} PRIVATE KORVEX_TEST_PLUGIN_NAME="${plugin_NAME}"
+                                 KORVEX_TEST_PLUGIN_TEXT_LENGTH=${plugin_LENGTH} KORVEX_TEST_PLUGIN_FILE="${file}"
+                                 KORVEX_TEST_PLUGIN_DESCRIPTION="${plugin_DESCRIPTION}")
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No plug-in ${file} in the family's table")
+endfunction()

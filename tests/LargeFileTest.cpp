@@ -22,7 +22,7 @@ TEST(LargeFile, SparseFilePastFourGibibytesHashesInFull) {
     ASSERT_FALSE(Path.empty());
 
     // nettle's digest of the same 4 GiB + 5 bytes, computed once.
-    EXPECT_EQ(HashWith(KORVEX_PLUGIN_PATH, Path), "98b8174302e57a5150ad48d4b37bbf8abdfcd08b6af61a380c92856412063e07");
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), "98b8174302e57a5150ad48d4b37bbf8abdfcd08b6af61a380c92856412063e07");
 }
 
 // One call of 2^32 - 1 bytes after 8 already buffered: j + 32 would wrap

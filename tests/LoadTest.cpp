@@ -2,6 +2,7 @@
 // digest right, and neither memory nor descriptors growing over the run.
 
 #include "PluginLoader.h"
+#include "PluginUnderTest.h"
 #include "PosixFiles.h"
 #include "TempDir.h"
 #include "TestBytes.h"
@@ -62,7 +63,7 @@ constexpr auto TimeLimit = std::chrono::seconds(10);
 TEST(Load, SixtyFourThreadsOverGoodAndBadFiles) {
     Plugin Loaded;
     std::string Error;
-    ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
+    ASSERT_TRUE(LoadPlugin(TestedPlugin.Path, Loaded, Error)) << Error;
     TempDir Dir;
     std::vector<std::string> Files;
     std::vector<std::string> Expected;

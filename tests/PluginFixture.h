@@ -1,9 +1,10 @@
 #pragma once
 
-// A test with the built plug-in loaded by path, as the host loads it, and a
-// fresh directory for its files.
+// A test with the plug-in under test loaded by path, as the host loads it,
+// and a fresh directory for its files.
 
 #include "PluginLoader.h"
+#include "PluginUnderTest.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class PluginFixture : public testing::Test {
 protected:
     void SetUp() override {
         std::string Error;
-        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Loaded, Error)) << Error;
+        ASSERT_TRUE(LoadPlugin(TestedPlugin.Path, Loaded, Error)) << Error;
     }
     void TearDown() override { UnloadPlugin(Loaded); }
 

@@ -44,8 +44,8 @@ TEST_F(StackUsage, AGetHashCallTakesLessThanTwoKibibytes) {
     const std::size_t Bare = StackWritten([] {});
     ASSERT_GT(Bare, 0u) << "the thread did not start";
     const std::size_t Hashing = StackWritten([&] {
-        char Dest[65];
-        EXPECT_EQ(Loaded.GetHash(File.c_str(), Dest, 64), 64);
+        char Dest[129];
+        EXPECT_EQ(Loaded.GetHash(File.c_str(), Dest, TestedPlugin.TextLength), TestedPlugin.TextLength);
     });
     std::printf("[ stack    ] GetHash wrote %zu bytes of stack beyond a bare thread's %zu\n", Hashing - Bare, Bare);
     EXPECT_LT(Hashing - Bare, 2048u);

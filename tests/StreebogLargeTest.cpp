@@ -36,8 +36,8 @@ TEST(StreebogLarge, SparseFilePastFourGibibytesThroughGetHash) {
     ASSERT_FALSE(Path.empty());
 
     // nettle's digest of the same 4 GiB + 5 bytes, computed once.
-    EXPECT_EQ(HashWith(KORVEX_PLUGIN_PATH, Path), "2d25e14a7b0e957469d37628e4b72bcc1ea172364b381ba0ce075cf6ed7061bb"
-                                                  "5f77b746765bd65826597eec013b907f06626188bb68c858cbb1583c1850bf3c");
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), "2d25e14a7b0e957469d37628e4b72bcc1ea172364b381ba0ce075cf6ed7061bb"
+                                                 "5f77b746765bd65826597eec013b907f06626188bb68c858cbb1583c1850bf3c");
 }
 
 } // namespace

@@ -1,26 +1,22 @@
 # The Windows build's tests, run under Wine (the cross-compiling emulator) in
 # a private prefix.
-foreach(row IN LISTS KORVEX_PLUGINS)
-  korvex_plugin_row("${row}" plugin)
-  set(description_of_${plugin_FILE} "${plugin_DESCRIPTION}")
-endforeach()
 set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
 
-add_plugin_test(windows_plugin_tests WindowsPluginTest.cpp)
-target_compile_definitions(windows_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
-                                                        KORVEX_DESCRIPTION="${description_of_Korvex_GOST}")
-target_link_libraries(windows_plugin_tests PRIVATE windows_test_support)
 add_library(windows_test_support STATIC WindowsFiles.cpp CountedOpens.cpp)
 target_link_libraries(windows_test_support PUBLIC test_support)
-add_plugin_test(windows_guest_tests WindowsGuestTest.cpp)
-target_link_libraries(windows_guest_tests PRIVATE psapi windows_test_support)
-# The same guest tests for each GOST R 34.11-2012 DLL.
-foreach(bits 256 512)
-  add_plugin_test(windows_guest_tests_2012_${bits} WindowsGuestTest.cpp PLUGIN Korvex_GOST2012_${bits})
-  target_link_libraries(windows_guest_tests_2012_${bits} PRIVATE psapi windows_test_support)
-  math(EXPR length "${bits} / 4")
-  target_compile_definitions(windows_guest_tests_2012_${bits} PRIVATE KORVEX_GUEST_NAME="GOST-2012-${bits}"
-                             KORVEX_GUEST_DLL="Korvex_GOST2012_${bits}.dll" KORVEX_GUEST_LENGTH=${length})
+add_library(version_resource STATIC VersionResource.cpp)
+target_link_libraries(version_resource PUBLIC version)
+foreach(plugin IN LISTS KORVEX_PLUGIN_FILES)
+  target_link_libraries(contract_tests_${plugin} PRIVATE version_resource)
+endforeach()
+
+add_plugin_test(windows_plugin_tests WindowsPluginTest.cpp)
+target_link_libraries(windows_plugin_tests PRIVATE windows_test_support)
+# The guest tests (reloads, a thread a call, every stack alignment, long and
+# code-page paths) for every DLL.
+add_contract_test(windows_guest_tests WindowsGuestTest.cpp)
+foreach(plugin IN LISTS KORVEX_PLUGIN_FILES)
+  target_link_libraries(windows_guest_tests_${plugin} PRIVATE psapi windows_test_support)
 endforeach()
 add_plugin_test(windows_path_tests WindowsPathsTest.cpp)
 target_link_libraries(windows_path_tests PRIVATE windows_test_support)
@@ -39,33 +35,21 @@ foreach(entry ${large_file_cases})
   add_test(NAME windows_large_file_${case} COMMAND windows_large_file_tests --gtest_filter=*/${case})
   set_tests_properties(windows_large_file_${case} PROPERTIES ENVIRONMENT "${wine_environment}" TIMEOUT 600)
 endforeach()
-add_library(version_resource STATIC VersionResource.cpp)
-target_link_libraries(version_resource PUBLIC version)
-target_link_libraries(windows_plugin_tests PRIVATE version_resource)
-target_link_libraries(cryptopro_plugin_tests PRIVATE version_resource)
-target_compile_definitions(cryptopro_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
-                                                          KORVEX_CRYPTOPRO_DESCRIPTION="${description_of_Korvex_GOST_CryptoPro}")
-foreach(bits 256 512)
-  target_link_libraries(streebog${bits}_plugin_tests PRIVATE version_resource)
-  target_compile_definitions(streebog${bits}_plugin_tests PRIVATE KORVEX_VERSION="${PROJECT_VERSION}"
-                             KORVEX_STREEBOG_DESCRIPTION="${description_of_Korvex_GOST2012_${bits}}")
-endforeach()
-foreach(test plugin_tests cryptopro_plugin_tests streebog256_plugin_tests streebog512_plugin_tests
-             windows_plugin_tests windows_guest_tests windows_guest_tests_2012_256 windows_guest_tests_2012_512
-             windows_path_tests engine_path_tests)
+foreach(test ${KORVEX_CONTRACT_TESTS} windows_plugin_tests windows_path_tests engine_path_tests)
   add_test(NAME ${test} COMMAND ${test})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${wine_environment}")
 endforeach()
 
-foreach(plugin Korvex_GOST Korvex_GOST_CryptoPro Korvex_GOST2012_256 Korvex_GOST2012_512)
+foreach(plugin IN LISTS KORVEX_PLUGIN_FILES)
   add_test(NAME dll_exports_${plugin}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh $<TARGET_FILE:${plugin}>)
 endforeach()
 # Two builds in other folders give the same bytes as this one.
-add_test(NAME dll_reproducible
-         COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-dll --compare $<TARGET_FILE:Korvex_GOST>
-                 $<TARGET_FILE:Korvex_GOST_CryptoPro> $<TARGET_FILE:Korvex_GOST2012_256>
-                 $<TARGET_FILE:Korvex_GOST2012_512>)
+set(dlls)
+foreach(plugin IN LISTS KORVEX_PLUGIN_FILES)
+  list(APPEND dlls $<TARGET_FILE:${plugin}>)
+endforeach()
+add_test(NAME dll_reproducible COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-dll --compare ${dlls})
 set_tests_properties(dll_reproducible PROPERTIES TIMEOUT 600)
 
 set(KORVEX_NATIVE_HOST "" CACHE FILEPATH "The native korvex-host, whose output the Windows host must match")

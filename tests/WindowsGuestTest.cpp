@@ -61,23 +61,9 @@ extern "C" std::int32_t __stdcall ReportStackOffset(std::uint32_t Ignored);
 
 namespace {
 
-// The plug-in under test: the test set's unless the build names another.
-#if !defined(KORVEX_GUEST_NAME)
-#define KORVEX_GUEST_NAME "GOST"
-#define KORVEX_GUEST_DLL "Korvex_GOST.dll"
-#define KORVEX_GUEST_LENGTH 64
-#endif
-constexpr std::int32_t TextLength = KORVEX_GUEST_LENGTH;
+constexpr std::int32_t TextLength = TestedPlugin.TextLength;
 
-// Its published digest of "abc".
-std::string AbcDigestOfGuest() {
-    if (std::string(KORVEX_GUEST_NAME) == "GOST") return AbcDigest;
-    for (const auto& Known : StreebogDigests)
-        if (Known.Message == "abc") return TextLength == 128 ? Known.Of512 : Known.Of256;
-    return "";
-}
-
-const std::string GuestAbcDigest = AbcDigestOfGuest();
+const std::string GuestAbcDigest = AbcDigestFor(TestedPlugin.InitName);
 
 std::size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS Counters{};
@@ -111,12 +97,13 @@ TEST(WindowsGuestReloads, LoadedHashedAndFreedFiveThousandTimes) {
     ExpectLevel("load, hash, free", 5000, [&](int Cycle) {
         Plugin Fresh;
         std::string Error;
-        ASSERT_TRUE(LoadPlugin(KORVEX_PLUGIN_PATH, Fresh, Error)) << "cycle " << Cycle << ": " << Error;
+        ASSERT_TRUE(LoadPlugin(TestedPlugin.Path, Fresh, Error)) << "cycle " << Cycle << ": " << Error;
         char Dest[129] = {};
         ASSERT_EQ(Fresh.GetHash(File.c_str(), Dest, TextLength), TextLength) << "cycle " << Cycle;
         ASSERT_EQ(Dest, GuestAbcDigest) << "cycle " << Cycle;
         UnloadPlugin(Fresh);
-        ASSERT_EQ(GetModuleHandleA(KORVEX_GUEST_DLL), nullptr) << "cycle " << Cycle << ": the DLL stays loaded";
+        ASSERT_EQ(GetModuleHandleA((std::string(TestedPlugin.FileName) + ".dll").c_str()), nullptr)
+            << "cycle " << Cycle << ": the DLL stays loaded";
     });
 }
 
@@ -167,7 +154,7 @@ TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
         const std::uint32_t InitArgs[] = {std::uint32_t(std::uintptr_t(Dest)), 64};
         EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset), TextLength)
             << Offset;
-        EXPECT_STREQ(Dest, KORVEX_GUEST_NAME) << Offset;
+        EXPECT_STREQ(Dest, TestedPlugin.InitName) << Offset;
     }
 }
 

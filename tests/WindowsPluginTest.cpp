@@ -1,9 +1,8 @@
 // What only the Windows DLL can show: share modes, non-disk handles, and the
-// stdcall convention of the exports.
+// paths that name devices.
 
 #include "CountedOpens.h"
 #include "PluginFixture.h"
-#include "VersionResource.h"
 #include "WindowsFiles.h"
 
 #include <gtest/gtest.h>
@@ -142,35 +141,6 @@ TEST_F(WindowsPluginTest, RawUncAndVolumePathsInAnyCaseAreOpened) {
         std::array<char, 65> Dest;
         EXPECT_EQ(Hash(Path, Dest), 0) << Path;
         EXPECT_EQ(CountedOpens().Ansi, Before.Ansi + 1) << Path << " was refused unopened";
-    }
-}
-
-TEST_F(WindowsPluginTest, VersionResourceNamesTheRelease) {
-    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "FileVersion"), KORVEX_VERSION);
-    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "ProductVersion"), KORVEX_VERSION);
-    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "FileDescription"), KORVEX_DESCRIPTION);
-    EXPECT_EQ(VersionString(KORVEX_PLUGIN_PATH, "OriginalFilename"), "Korvex_GOST.dll");
-    EXPECT_EQ(FixedFileVersion(KORVEX_PLUGIN_PATH), KORVEX_VERSION);
-}
-
-// A caller with a frame pointer would survive a wrong convention silently, so
-// look at ESP itself around each call.
-TEST_F(WindowsPluginTest, ExportsPopTheirOwnArguments) {
-    const std::string Path = Dir.Write("f", "abc");
-    std::array<char, 65> Dest;
-    for (int Call = 0; Call < 3000; ++Call) {
-        std::uintptr_t Before, After;
-        asm volatile("movl %%esp, %0" : "=r"(Before));
-        const std::int32_t Written = Loaded.GetHash(Path.c_str(), Dest.data(), 64);
-        asm volatile("movl %%esp, %0" : "=r"(After));
-        ASSERT_EQ(Written, 64);
-        ASSERT_EQ(Before, After) << "GetHash, call " << Call;
-
-        asm volatile("movl %%esp, %0" : "=r"(Before));
-        const std::int32_t Length = Loaded.Init(Dest.data(), 64);
-        asm volatile("movl %%esp, %0" : "=r"(After));
-        ASSERT_EQ(Length, 64);
-        ASSERT_EQ(Before, After) << "Init, call " << Call;
     }
 }
 
