@@ -15,8 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The plug-in whose boundary this target is built with, from its row of the family's table.
+constexpr std::string_view Name = KORVEX_TEST_PLUGIN_NAME;
+constexpr std::int32_t TextLength = KORVEX_TEST_PLUGIN_TEXT_LENGTH;
 
 constexpr char Guard = '\xA5';
 
@@ -26,7 +31,7 @@ void Fail(const char* What, std::int32_t MaxLen) {
 }
 
 // Checks that Dest holds Text's first Count characters, a zero byte, then only guard bytes.
-void CheckCopy(const std::array<char, 128>& Dest, const std::string& Text, std::size_t Count, std::int32_t MaxLen) {
+void CheckCopy(const std::array<char, 256>& Dest, std::string_view Text, std::size_t Count, std::int32_t MaxLen) {
     if (std::memcmp(Dest.data(), Text.data(), Count) != 0 || Dest[Count] != '\0') Fail("wrong text", MaxLen);
     if (std::any_of(Dest.begin() + Count + 1, Dest.end(), [](char C) { return C != Guard; }))
         Fail("wrote past the zero byte", MaxLen);
@@ -45,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     std::memcpy(&MaxLen, Data, sizeof MaxLen);
     const int Mode = Data[4] % 3;
     const std::size_t Limit = static_cast<std::uint32_t>(MaxLen);
-    std::array<char, 128> Dest;
+    std::array<char, 256> Dest;
     Dest.fill(Guard);
 
     if (Mode == 0) {
-        if (Init(Dest.data(), MaxLen) != 64) Fail("Init did not return 64", MaxLen);
-        CheckCopy(Dest, "GOST", std::min<std::size_t>(Limit, 4), MaxLen);
+        if (Init(Dest.data(), MaxLen) != TextLength) Fail("Init did not return the text's length", MaxLen);
+        CheckCopy(Dest, Name, std::min(Limit, Name.size()), MaxLen);
         return 0;
     }
     const std::string& Path = ScratchFile();
@@ -67,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Fail("a failure touched Dest", MaxLen);
         return 0;
     }
-    std::array<char, 65> Full{};
-    if (GetHash(Path.c_str(), Full.data(), 64) != 64) Fail("no full digest", MaxLen);
-    const std::size_t Count = std::min<std::size_t>(Limit, 64);
+    std::array<char, 256> Full{};
+    if (GetHash(Path.c_str(), Full.data(), TextLength) != TextLength) Fail("no full digest", MaxLen);
+    const std::size_t Count = std::min<std::size_t>(Limit, std::size_t(TextLength));
     if (std::size_t(Written) != Count) Fail("wrong length returned", MaxLen);
-    CheckCopy(Dest, std::string(Full.data(), 64), Count, MaxLen);
+    CheckCopy(Dest, std::string_view(Full.data(), std::size_t(TextLength)), Count, MaxLen);
     return 0;
 }
