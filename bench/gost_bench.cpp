@@ -51,14 +51,15 @@ int main(int Argc, char** Argv) {
     if (!WriteBenchFile(FileName, Buffer)) return 2;
 
     std::vector<Contender> Memory;
-    const CompressPaths Paths = AvailableCompressPaths();
-    for (std::size_t i = 0; i < Paths.Count; ++i)
-        Memory.push_back({std::string("engine, ") + Paths.Paths[i].Name + " path", MemoryBytes, [&, i] {
+    for (const GostPath& Path : GostPaths) {
+        if (!ThisCpuRuns(Path.Needs)) continue;
+        Memory.push_back({std::string("engine, ") + Path.Name + " path", MemoryBytes, [&] {
                               GostContext Ctx;
                               GostReset(Ctx);
-                              GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(MemoryBytes), Paths.Paths[i].Run);
-                              Sink = Sink + GostFinalUsing(Ctx, Paths.Paths[i].Run)[0];
+                              GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(MemoryBytes), Path.Run);
+                              Sink = Sink + GostFinalUsing(Ctx, Path.Run)[0];
                           }});
+    }
     Memory.push_back({"nettle gosthash94", MemoryBytes, [&] {
                           NettleOver(MemoryBytes, [&](gosthash94_ctx& Ctx) {
                               gosthash94_update(&Ctx, MemoryBytes, Buffer.data());
@@ -93,7 +94,8 @@ int main(int Argc, char** Argv) {
     RunRounds(Memory, File, Loaded, FileName);
     Report("In memory, 64 MiB, one thread:", Memory);
     Report("A 256 MiB file in the page cache, through the plug-in:", File);
-    const Contender& Fastest = Memory[Paths.Count - 1];
+    // The engine's paths come first, the fastest last; nettle after them.
+    const Contender& Fastest = Memory[Memory.size() - 2];
     std::printf("\n");
     for (std::size_t i = 0; i < Loaded.size(); ++i)
         std::printf("%s on a file against the engine in memory: %.2f\n", File[i].Name.c_str(),

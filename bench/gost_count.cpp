@@ -9,48 +9,42 @@
 #include "CountedHash.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
-// A path of either engine: one of its runs is set.
-struct NamedRun {
+// A path of either engine, as the hash of a buffer through it.
+struct NamedHash {
     const char* Name;
-    GostRunFunction Gost;
-    StreebogRunFunction Streebog;
+    std::function<std::string(const Bytes&)> Hash;
 };
 
-std::string HashWith(const NamedRun& Path, const Bytes& Buffer) {
-    const auto Length = std::uint32_t(Buffer.size());
-    if (Path.Streebog) {
-        StreebogContext Ctx;
-        StreebogReset(Ctx, 512);
-        StreebogUpdateUsing(Ctx, Buffer.data(), Length, Path.Streebog);
-        const StreebogText Text = StreebogFinalUsing(Ctx, Path.Streebog);
-        return {Text.Chars.data(), Text.Length};
-    }
+std::string HashWith(GostRunFunction Run, const Bytes& Buffer) {
     GostContext Ctx;
     GostReset(Ctx);
-    GostUpdateUsing(Ctx, Buffer.data(), Length, Path.Gost);
-    const DigestText Text = GostFinalUsing(Ctx, Path.Gost);
+    GostUpdateUsing(Ctx, Buffer.data(), std::uint32_t(Buffer.size()), Run);
+    const DigestText Text = GostFinalUsing(Ctx, Run);
     return {Text.data(), Text.size()};
 }
 
-// The paths of the engine that this CPU runs.
-std::vector<NamedRun> AvailablePaths(bool Streebog) {
-    std::vector<NamedRun> Paths;
-    if (Streebog) {
-        const unsigned Have = ReadCpuFeatures();
-        for (const StreebogPath& Path : StreebogPaths)
-            if ((Path.Needs & ~Have) == 0) Paths.push_back({Path.Name, nullptr, Path.Run});
-        return Paths;
-    }
-    const CompressPaths Available = AvailableCompressPaths();
-    for (std::size_t i = 0; i < Available.Count; ++i)
-        Paths.push_back({Available.Paths[i].Name, Available.Paths[i].Run, nullptr});
+std::string HashWith(StreebogRunFunction Run, const Bytes& Buffer) {
+    StreebogContext Ctx;
+    StreebogReset(Ctx, 512);
+    StreebogUpdateUsing(Ctx, Buffer.data(), std::uint32_t(Buffer.size()), Run);
+    const StreebogText Text = StreebogFinalUsing(Ctx, Run);
+    return {Text.Chars.data(), Text.Length};
+}
+
+// The paths of an engine's table that this CPU runs.
+template <typename Path, std::size_t Count> std::vector<NamedHash> RunnablePaths(const Path (&Table)[Count]) {
+    std::vector<NamedHash> Paths;
+    for (const Path& P : Table)
+        if (ThisCpuRuns(P.Needs)) Paths.push_back({P.Name, [Run = P.Run](const Bytes& B) { return HashWith(Run, B); }});
     return Paths;
 }
 
@@ -60,22 +54,21 @@ int main(int Argc, char** Argv) {
     const bool Streebog = Argc > 1 && std::strcmp(Argv[1], "--streebog") == 0;
     Argc -= Streebog;
     Argv += Streebog;
-    const std::vector<NamedRun> Paths = AvailablePaths(Streebog);
+    const std::vector<NamedHash> Paths = Streebog ? RunnablePaths(StreebogPaths) : RunnablePaths(GostPaths);
     if (Argc == 2 && std::strcmp(Argv[1], "--list") == 0) {
-        for (const NamedRun& Path : Paths) std::printf("%s\n", Path.Name);
+        for (const NamedHash& Path : Paths) std::printf("%s\n", Path.Name);
         return 0;
     }
     if (Argc != 3) {
         std::fprintf(stderr, "usage: gost-count [--streebog] PATH MIB | gost-count [--streebog] --list\n");
         return 2;
     }
-    const NamedRun* Chosen = nullptr;
-    for (const NamedRun& Path : Paths)
+    const NamedHash* Chosen = nullptr;
+    for (const NamedHash& Path : Paths)
         if (std::strcmp(Path.Name, Argv[1]) == 0) Chosen = &Path;
     if (!Chosen) {
         std::fprintf(stderr, "gost-count: no path %s on this CPU\n", Argv[1]);
         return 2;
     }
-    PrintTimedHash(std::string(Chosen->Name) + " path", PatternBytes(std::size_t(std::atoi(Argv[2]))),
-                   [Chosen](const Bytes& Buffer) { return HashWith(*Chosen, Buffer); });
+    PrintTimedHash(std::string(Chosen->Name) + " path", PatternBytes(std::size_t(std::atoi(Argv[2]))), Chosen->Hash);
 }

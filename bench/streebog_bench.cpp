@@ -4,6 +4,7 @@
 
 #include "Contenders.h"
 #include "PluginLoader.h"
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 
 #include <nettle/streebog.h>
@@ -40,9 +41,8 @@ int main(int Argc, char** Argv) {
     if (!WriteBenchFile(FileName, Buffer)) return 2;
 
     std::vector<Contender> Memory;
-    const unsigned Have = ReadCpuFeatures();
     for (const StreebogPath& Path : StreebogPaths) {
-        if (Path.Needs & ~Have) continue;
+        if (!ThisCpuRuns(Path.Needs)) continue;
         Memory.push_back({std::string("engine, 512 bits, ") + Path.Name + " path", MemoryBytes, [&] {
                               StreebogContext Ctx;
                               StreebogReset(Ctx, 512);

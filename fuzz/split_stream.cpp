@@ -9,6 +9,7 @@
 #include "GostBlocks.h"
 #include "GostPaths.h"
 
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 
 #include <nettle/gosthash94.h>
@@ -102,14 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     GostReset(Whole);
     GostUpdate(Whole, Message, std::uint32_t(Length));
     if (GostFinal(Whole) != Expected) Fail("the one-shot digest differs from nettle's");
-    const CompressPaths Available = AvailableCompressPaths();
-    for (std::size_t i = 0; i < Available.Count; ++i)
-        if (InPieces(Message, Cuts, Length, Available.Paths[i].Run) != Expected) Fail(Available.Paths[i].Name);
-    const unsigned Have = ReadCpuFeatures();
+    for (const GostPath& Path : GostPaths)
+        if (ThisCpuRuns(Path.Needs) && InPieces(Message, Cuts, Length, Path.Run) != Expected) Fail(Path.Name);
     for (const unsigned Bits : {256u, 512u}) {
         const std::string ExpectedText = NettleStreebog(Message, Length, Bits);
         for (const StreebogPath& Path : StreebogPaths)
-            if (!(Path.Needs & ~Have) && StreebogInPieces(Message, Cuts, Length, Bits, Path.Run) != ExpectedText)
+            if (ThisCpuRuns(Path.Needs) && StreebogInPieces(Message, Cuts, Length, Bits, Path.Run) != ExpectedText)
                 Fail(Path.Name);
     }
     return 0;

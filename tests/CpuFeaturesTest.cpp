@@ -2,7 +2,7 @@
 // from the engines: a path that needs less than its instructions do would
 // fault on a CPU that lacks the rest.
 
-#include "CompressPathTest.h"
+#include "PathTest.h"
 #include "StreebogPaths.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ template <typename Path> void ExpectNeedsOfItsInstructions(const Path& P) {
 }
 
 TEST(PathNeeds, EachPathNeedsWhatItsInstructionsNeed) {
-    for (const CompressPath& Path : AsVector(BuiltCompressPaths())) ExpectNeedsOfItsInstructions(Path);
+    for (const GostPath& Path : GostPaths) ExpectNeedsOfItsInstructions(Path);
     for (const StreebogPath& Path : StreebogPaths) ExpectNeedsOfItsInstructions(Path);
 }
 

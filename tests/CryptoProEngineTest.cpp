@@ -2,10 +2,10 @@
 // against the boxes as RFC 4357 packs them, its published digests on every
 // path, and nettle's gosthash94cp over every length.
 
-#include "CompressPathTest.h"
 #include "GostCipher.h"
 #include "KnownDigests.h"
 #include "NettleOracle.h"
+#include "PathTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(CryptoProRoundTables, FollowFromThePackedBoxes) {
             << "T" << Entry.Table << "[" << Entry.Index << "]";
 }
 
-class CryptoProHash : public CompressPathTest {};
-INSTANTIATE_FOR_EVERY_PATH(CryptoProHash);
+class CryptoProHash : public GostPathTest {};
+KORVEX_INSTANTIATE_FOR_EVERY_PATH(CryptoProHash, GostPaths);
 
 TEST_P(CryptoProHash, PublishedDigests) {
     EXPECT_EQ(Digest(""), CryptoProEmptyDigest);

@@ -1,4 +1,4 @@
-// Each engine reads the CPU once a process and keeps its choice: in a
+// The CPU is read once a process, for both engines and every reset: in a
 // virtual machine a read traps to the hypervisor, which costs more than
 // hashing a small file. The build wraps the engines' calls of
 // ReadCpuFeatures, so that they are counted here.
@@ -29,7 +29,7 @@ TEST(Dispatchers, ReadTheCpuOnceAcrossResets) {
         StreebogContext Streebog;
         StreebogReset(Streebog, Reset % 2 ? 256 : 512);
     }
-    EXPECT_LE(CpuReads, 2u) << "one read for each engine";
+    EXPECT_LE(CpuReads, 1u);
 }
 
 } // namespace

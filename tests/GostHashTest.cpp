@@ -1,6 +1,6 @@
-#include "CompressPathTest.h"
 #include "CryptoUtils.h"
 #include "NettleOracle.h"
+#include "PathTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace {
 
 std::string AsString(const DigestText& Text) { return {Text.begin(), Text.end()}; }
 
-class GostHash : public CompressPathTest {};
-INSTANTIATE_FOR_EVERY_PATH(GostHash);
+class GostHash : public GostPathTest {};
+KORVEX_INSTANTIATE_FOR_EVERY_PATH(GostHash, GostPaths);
 
 TEST_P(GostHash, AgreesWithNettleForEveryLengthAndSplit) {
     std::mt19937 Generator(20261222);
@@ -25,13 +25,8 @@ TEST_P(GostHash, AgreesWithNettleForEveryLengthAndSplit) {
         ASSERT_EQ(Digest(Message), Expected) << "whole, length " << Length;
         ASSERT_EQ(DigestInPieces(Message, std::vector<std::uint32_t>(Length, 1)), Expected) << "bytewise " << Length;
         for (int Trial = 0; Trial < 8; ++Trial) {
-            std::vector<std::uint32_t> Pieces;
-            for (std::uint32_t Left = Length; Left > 0;) {
-                const std::uint32_t Piece = std::min<std::uint32_t>(Left, Generator() % 70);
-                Pieces.push_back(Piece);
-                Left -= Piece;
-            }
-            ASSERT_EQ(DigestInPieces(Message, Pieces), Expected) << "length " << Length << " trial " << Trial;
+            ASSERT_EQ(DigestInPieces(Message, RandomPieces(Length, 70, Generator)), Expected)
+                << "length " << Length << " trial " << Trial;
         }
     }
 }
@@ -86,17 +81,16 @@ TEST(GostUpdate, BytewiseNeverRestsOnAFullBuffer) {
     }
 }
 
-TEST(GostBlockUsing, SumCarriesRippleThroughAllOnesWords) {
-    GostContext Ctx;
-    GostReset(Ctx);
-    Ctx.Sum = {0xFFFFFFFF, 0xFFFFFFFF, 5, 0, 0, 0, 0, 0};
-    std::uint8_t Block[32] = {1};
-    GostBlockUsing(Ctx, Block, 256, Ctx.Run);
-    EXPECT_EQ(Ctx.Sum, (Word256{0, 0, 6, 0, 0, 0, 0, 0}));
+// A run over a block adds it to the sum, carried through every word.
+TEST_P(GostHash, SumCarriesRippleThroughAllOnesWords) {
+    Word256 H{}, Sum = {0xFFFFFFFF, 0xFFFFFFFF, 5, 0, 0, 0, 0, 0};
+    const std::uint8_t Block[32] = {1};
+    GetParam().Run(H, &Sum, Block, 1);
+    EXPECT_EQ(Sum, (Word256{0, 0, 6, 0, 0, 0, 0, 0}));
 
-    Ctx.Sum.fill(0xFFFFFFFF);
-    GostBlockUsing(Ctx, Block, 256, Ctx.Run);
-    EXPECT_EQ(Ctx.Sum, Word256{}) << "the carry out of the top word is dropped";
+    Sum.fill(0xFFFFFFFF);
+    GetParam().Run(H, &Sum, Block, 1);
+    EXPECT_EQ(Sum, Word256{}) << "the carry out of the top word is dropped";
 }
 
 TEST(AddBits, CarriesThroughAllWordsAndDropsTheLast) {
@@ -107,6 +101,8 @@ TEST(AddBits, CarriesThroughAllWordsAndDropsTheLast) {
     AddBits(Length, 1);
     EXPECT_EQ(Length, Word256{});
 }
+
+std::string_view View(const HexText& Text) { return {Text.Chars, Text.Length}; }
 
 TEST(ToHexLower, FixedWidthLowercaseWithLeadingZeros) {
     const struct {

@@ -1,11 +1,11 @@
 // Every code path of the step function, on this CPU, against the reference
 // path and the known digests.
 
-#include "CompressPathTest.h"
 #include "FloatingPoint.h"
 #include "KnownDigests.h"
+#include "PathTest.h"
 #include "TestBytes.h"
-#if defined(GOST_HAVE_X86_PATHS)
+#if defined(KORVEX_HAVE_X86_PATHS)
 #include "GostPsiProducts.h"
 #include "GostPsiWindows.h"
 #endif
@@ -15,9 +15,12 @@
 
 namespace {
 
-std::vector<std::string> Names(const CompressPaths& Paths) {
+// The names of the table's paths, all of them or those that this CPU runs as
+// the engine reads it.
+std::vector<std::string> Names(bool OnlyThoseThisCpuRuns) {
     std::vector<std::string> Names;
-    for (const auto& Path : AsVector(Paths)) Names.push_back(Path.Name);
+    for (const GostPath& Path : GostPaths)
+        if (!OnlyThoseThisCpuRuns || ThisCpuRuns(Path.Needs)) Names.push_back(Path.Name);
     return Names;
 }
 
@@ -35,24 +38,27 @@ std::vector<std::string> ExpectedPaths([[maybe_unused]] unsigned Features) {
     return Expected;
 }
 
-TEST(CompressPaths, ThisCpuGetsTheBestPathsItHasTheFeaturesFor) {
-    EXPECT_EQ(Names(BuiltCompressPaths()), ExpectedPaths(~0u)) << "a path was not built";
-    const CompressPaths Available = AvailableCompressPaths();
-    EXPECT_EQ(Names(Available), ExpectedPaths(FeaturesOfThisCpu()));
+TEST(GostDispatcher, ThisCpuGetsTheBestPathsItHasTheFeaturesFor) {
+    EXPECT_EQ(Names(false), ExpectedPaths(~0u)) << "a path was not built";
+    const std::vector<std::string> Runnable = Names(true);
+    EXPECT_EQ(Runnable, ExpectedPaths(FeaturesOfThisCpu()));
     // Run under an emulated CPU model, the test is told which path is its best.
     if (const char* Best = std::getenv("KORVEX_BEST_PATH")) {
-        EXPECT_EQ(Names(Available).back(), Best) << "the best path for this CPU model";
+        EXPECT_EQ(Runnable.back(), Best) << "the best path for this CPU model";
     }
-    EXPECT_EQ(FastestRun(), Available.Paths[Available.Count - 1].Run) << "the kept choice is not the fastest path";
     GostContext Ctx;
     GostReset(Ctx);
-    EXPECT_EQ(Ctx.Run, FastestRun()) << "a context does not take the kept choice";
+    const GostPath* Chosen = nullptr;
+    for (const GostPath& Path : GostPaths)
+        if (Path.Run == Ctx.Run) Chosen = &Path;
+    ASSERT_NE(Chosen, nullptr);
+    EXPECT_EQ(Chosen->Name, Runnable.back()) << "a context does not take the fastest path";
 }
 
-class GostPaths : public CompressPathTest {};
-INSTANTIATE_FOR_EVERY_PATH(GostPaths);
+class GostOnEveryPath : public GostPathTest {};
+KORVEX_INSTANTIATE_FOR_EVERY_PATH(GostOnEveryPath, GostPaths);
 
-TEST_P(GostPaths, StepAgreesWithTheReferenceOnRandomValues) {
+TEST_P(GostOnEveryPath, StepAgreesWithTheReferenceOnRandomValues) {
     std::mt19937 Generator(99);
     for (int Trial = 0; Trial < 2000; ++Trial) {
         Word256 H, M;
@@ -68,7 +74,7 @@ TEST_P(GostPaths, StepAgreesWithTheReferenceOnRandomValues) {
 }
 
 // After a path, floating point as a 32-bit caller does it still works.
-TEST_P(GostPaths, LeavesFloatingPointWorking) {
+TEST_P(GostOnEveryPath, LeavesFloatingPointWorking) {
     ASSERT_EQ(Digest(std::string(1000, 'x')).size(), 64u);
     EXPECT_TRUE(X87ArithmeticWorks());
 }
@@ -92,7 +98,7 @@ void ReferenceRun(Word256& H, Word256* Sum, const std::uint8_t* Bytes, std::size
     }
 }
 
-TEST_P(GostPaths, RunsOfBlocksAgreeWithTheReferenceAtAnyAlignment) {
+TEST_P(GostOnEveryPath, RunsOfBlocksAgreeWithTheReferenceAtAnyAlignment) {
     std::mt19937 Generator(7);
     const auto Bytes = PseudoRandomBytes(32 * 40 + 3, 11);
     for (std::size_t Count : {0, 1, 2, 3, 40})
@@ -111,7 +117,7 @@ TEST_P(GostPaths, RunsOfBlocksAgreeWithTheReferenceAtAnyAlignment) {
         }
 }
 
-TEST_P(GostPaths, KnownDigestsOfTestParameterSet) {
+TEST_P(GostOnEveryPath, KnownDigestsOfTestParameterSet) {
     for (const auto& [Message, Expected] : TestSetDigests)
         EXPECT_EQ(Digest(Message), Expected) << '"' << Message.substr(0, 60) << '"';
     for (const auto& Vector : FileVectors)
@@ -139,7 +145,7 @@ TEST(PsiWindows, SumToTheirPowerModuloThePolynomial) {
     EXPECT_EQ(SumOfWindows(Psi74Windows), PowerOfX(74 + 16));
 }
 
-#if defined(GOST_HAVE_X86_PATHS)
+#if defined(KORVEX_HAVE_X86_PATHS)
 // psi by its definition: the words move down one, and the new top one is
 // the xor of words 0, 1, 2, 3, 12 and 15.
 Word256 PsiTimes(Word256 Value, int Times) {

@@ -5,6 +5,7 @@
 
 #include "PluginFixture.h"
 #include "PosixFiles.h"
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 #include "TempDir.h"
 #include "TestBytes.h"

@@ -5,8 +5,8 @@
 
 #include "FloatingPoint.h"
 #include "KnownDigests.h"
+#include "PathTest.h"
 #include "StreebogConstants.h"
-#include "StreebogPathTest.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST(StreebogTables, MatchCheckValues) {
 }
 
 class StreebogOnEveryPath : public StreebogPathTest {};
-INSTANTIATE_FOR_EVERY_STREEBOG_PATH(StreebogOnEveryPath);
+KORVEX_INSTANTIATE_FOR_EVERY_PATH(StreebogOnEveryPath, StreebogPaths);
 
 // Published digests: RFC 6986's two examples and the common vectors, as
 // nettle, libgcrypt and rhash print them.
@@ -74,11 +74,7 @@ TEST_P(StreebogOnEveryPath, AgreesWithThePortablePathForEveryLengthInPieces) {
     std::mt19937 Generator(2012);
     for (std::size_t Length = 0; Length <= 300; ++Length) {
         const std::string_view Message(AsText(Bytes).data(), Length);
-        std::vector<std::uint32_t> Pieces;
-        for (std::size_t At = 0; At < Length;) {
-            Pieces.push_back(std::uint32_t(Generator() % (Length - At) + 1));
-            At += Pieces.back();
-        }
+        const std::vector<std::uint32_t> Pieces = RandomPieces(Length, 100, Generator);
         for (const unsigned Bits : {256u, 512u})
             ASSERT_EQ(Digest(Message, Bits, Pieces), StreebogDigestWith(StreebogRunPortable, Message, Bits))
                 << Length << " bytes in " << Pieces.size() << " pieces, " << Bits << " bits";

@@ -2,7 +2,7 @@
 // streebog512, as a black box: every length, in pieces, and the file vectors.
 
 #include "NettleOracle.h"
-#include "StreebogPathTest.h"
+#include "PathTest.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace {
 
 class StreebogAgainstNettle : public StreebogPathTest {};
-INSTANTIATE_FOR_EVERY_STREEBOG_PATH(StreebogAgainstNettle);
+KORVEX_INSTANTIATE_FOR_EVERY_PATH(StreebogAgainstNettle, StreebogPaths);
 
 TEST_P(StreebogAgainstNettle, AgreesWithNettleForEveryLengthWholeAndByteByByte) {
     const auto Bytes = PseudoRandomBytes(300, 2012);
@@ -40,12 +40,7 @@ TEST_P(StreebogAgainstNettle, PiecesAroundBlockBoundariesAndAtRandom) {
     std::mt19937 Generator(34112012);
     for (int Trial = 0; Trial < 200; ++Trial) {
         const std::size_t Length = Generator() % Message.size();
-        std::vector<std::uint32_t> Pieces;
-        for (std::size_t Left = Length; Left > 0;) {
-            const std::uint32_t Piece = std::uint32_t(std::min<std::size_t>(Left, Generator() % 200));
-            Pieces.push_back(Piece);
-            Left -= Piece;
-        }
+        const std::vector<std::uint32_t> Pieces = RandomPieces(Length, 200, Generator);
         const unsigned Bits = Trial % 2 ? 256 : 512;
         ASSERT_EQ(Digest(std::string_view(Message).substr(0, Length), Bits, Pieces),
                   NettleStreebogDigest(std::string_view(Message).substr(0, Length), Bits))

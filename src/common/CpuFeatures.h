@@ -26,6 +26,6 @@ struct CpuidWords {
 
 unsigned DecodeCpuFeatures(const CpuidWords& Words);
 
-// Asks the CPU each time it is called (0 where it is no x86): each
-// dispatcher asks once and keeps its choice.
+// Asks the CPU each time it is called (0 where it is no x86); the engines
+// ask through ThisCpuFeatures, once.
 unsigned ReadCpuFeatures();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 // A counted text of up to 255 characters, held in place: the hex helper
 // runs inside calls that must not allocate. Only the first Length characters
@@ -10,8 +9,6 @@ struct HexText {
     std::uint8_t Length = 0;
     char Chars[255];
 };
-
-inline std::string_view View(const HexText& Text) { return {Text.Chars, Text.Length}; }
 
 inline constexpr char HexDigits[] = "0123456789abcdef";
 

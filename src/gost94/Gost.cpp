@@ -28,7 +28,7 @@ void AddBlockBits(Word256& Length, std::size_t Count) {
 
 void GostReset(GostContext& Ctx) {
     std::memset(&Ctx, 0, sizeof Ctx);
-    Ctx.Run = FastestRun();
+    Ctx.Run = GostFastestRun();
 }
 
 void AddBits(Word256& Length, std::uint32_t Bits) {
@@ -39,10 +39,14 @@ void AddBits(Word256& Length, std::uint32_t Bits) {
     }
 }
 
+namespace {
+
 void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, GostRunFunction Run) {
     Run(Ctx.State, &Ctx.Sum, Block, 1);
     AddBits(Ctx.Length, Bits);
 }
+
+} // namespace
 
 void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, GostRunFunction Run) {
     const auto* Bytes = static_cast<const std::uint8_t*>(Data);

@@ -72,6 +72,5 @@ __attribute__((always_inline)) inline void RunBlocks(Word256& H, Word256* Sum, c
 void AddBits(Word256& Length, std::uint32_t Bits);
 
 // The context operations with an explicit path, so that each path can be tested.
-void GostBlockUsing(GostContext& Ctx, const std::uint8_t* Block, std::uint32_t Bits, GostRunFunction Run);
 void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, GostRunFunction Run);
 DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run);

@@ -1,9 +1,9 @@
 #pragma once
 
 // Inside the engine: its code paths, each a run over blocks with the same
-// results, and the dispatcher that lists them and chooses one per process.
+// results, and the table of them that a context chooses from.
 
-#include "CpuFeatures.h"
+#include "CodePaths.h"
 #include "Gost.h"
 
 #include <cstddef>
@@ -18,7 +18,7 @@ void GostRunReference(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std:
 void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 
 #if defined(__i386__) || defined(__x86_64__)
-#define GOST_HAVE_X86_PATHS 1
+#define KORVEX_HAVE_X86_PATHS 1
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 // The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
@@ -29,23 +29,22 @@ void GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::siz
 #endif
 #endif
 
-// A code path: its run over blocks, and the CpuFeature bits that it needs.
-struct CompressPath {
-    const char* Name;
-    GostRunFunction Run;
-    unsigned Needs;
+using GostPath = CodePath<GostRunFunction>;
+
+// Every path of the build, in order of speed.
+inline constexpr GostPath GostPaths[] = {
+    {"reference", GostRunReference, 0},
+    {"interleaved", GostRunInterleaved, 0},
+#if defined(KORVEX_HAVE_X86_PATHS)
+    {"sse2", GostRunSse2, CpuSse2},
+#if defined(__x86_64__)
+    {"avx-bmi", GostRunAvx, CpuAvx | CpuBmi1},
+#else
+    {"ssse3", GostRunSsse3, CpuSse2 | CpuSsse3},
+    {"avx", GostRunAvx, CpuAvx},
+#endif
+#endif
 };
 
-inline constexpr std::size_t MostCompressPaths = 5;
-struct CompressPaths {
-    CompressPath Paths[MostCompressPaths];
-    std::size_t Count;
-};
-
-// Every path of this build, the reference first and the fastest last.
-CompressPaths BuiltCompressPaths();
-// Those of them that this CPU can run; the last, the fastest, is the one
-// that each context takes at its reset.
-CompressPaths AvailableCompressPaths();
-// That last path, chosen on the first call and kept for the process.
-GostRunFunction FastestRun();
+// The path that each context takes at its reset: the fastest this CPU runs.
+inline GostRunFunction GostFastestRun() { return FastestRunOf<GostRunFunction>(GostPaths); }

@@ -3,7 +3,7 @@
 
 #include "GostPaths.h"
 
-#if defined(GOST_HAVE_X86_PATHS)
+#if defined(KORVEX_HAVE_X86_PATHS)
 
 #include "GostBlocks.h"
 #include "GostPsiProducts.h"

@@ -3,7 +3,7 @@
 
 #include "GostPaths.h"
 
-#if defined(GOST_HAVE_X86_PATHS) && defined(__i386__)
+#if defined(KORVEX_HAVE_X86_PATHS) && defined(__i386__)
 
 #include "GostBlocks.h"
 #include "GostPsiWindows.h"

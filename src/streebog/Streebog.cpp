@@ -4,6 +4,7 @@
 #include "Streebog.h"
 
 #include "CryptoUtils.h"
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 
 #include <cstring>

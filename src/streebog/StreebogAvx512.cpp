@@ -5,6 +5,7 @@
 // bytes transposed, so the values live transposed here, where the
 // transposition P of LPS then costs nothing.
 
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 
 #if defined(__i386__) || defined(__x86_64__)

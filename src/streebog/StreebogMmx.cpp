@@ -7,6 +7,7 @@
 // fits the decoded-instruction cache, which a full unrolling overflows.
 // Written for the GNU assembler, as both the mingw and the Linux gcc take it.
 
+#include "StreebogBlocks.h"
 #include "StreebogPaths.h"
 
 #if defined(__i386__)

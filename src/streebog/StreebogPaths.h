@@ -1,47 +1,13 @@
 #pragma once
 
-// Inside the Streebog engine: its code paths, each a run over blocks with
-// the same results, what they share, the dispatcher that chooses one per
-// process, and the context's operations with an explicit path, so that each
-// path can be tested.
+// Inside the Streebog engine: its code paths, each a run over blocks with the
+// same results, and the table of them that a context chooses from.
 
-#include "CpuFeatures.h"
+#include "CodePaths.h"
 #include "Streebog.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-// The words of 64 bytes: little-endian loads, the bytes themselves on x86.
-inline Word512 StreebogLoad(const std::uint8_t* Bytes) {
-    Word512 W;
-#if defined(__i386__) || defined(__x86_64__)
-    std::memcpy(W.data(), Bytes, sizeof W);
-#else
-    for (auto& Word : W) {
-        Word = 0;
-        for (int i = 7; i >= 0; --i) Word = Word << 8 | Bytes[i];
-        Bytes += 8;
-    }
-#endif
-    return W;
-}
-
-inline void StreebogStore(const Word512& W, std::uint8_t* Bytes) {
-    for (std::uint64_t Word : W)
-        for (int i = 0; i < 8; ++i, Word >>= 8) *Bytes++ = std::uint8_t(Word);
-}
-
-// Sum := Sum + M mod 2^512, the carry through every word.
-inline void StreebogAddBlock(Word512& Sum, const Word512& M) {
-    std::uint64_t Carry = 0;
-    for (int i = 0; i < 8; ++i) {
-        const std::uint64_t Part = Sum[i] + Carry;
-        const std::uint64_t Total = Part + M[i];
-        Carry = std::uint64_t(Part < Carry) + std::uint64_t(Total < Part);
-        Sum[i] = Total;
-    }
-}
 
 // The table form in portable C++, 64-bit words.
 void StreebogRunPortable(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
@@ -54,13 +20,9 @@ void StreebogRunMmx(Word512& H, StreebogTotals* Totals, const std::uint8_t* Bloc
 void StreebogRunAvx512(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
 #endif
 
-// A code path: its run over blocks, and the CpuFeature bits that it needs.
-struct StreebogPath {
-    const char* Name;
-    StreebogRunFunction Run;
-    unsigned Needs;
-};
+using StreebogPath = CodePath<StreebogRunFunction>;
 
+// Every path of the build, in order of speed.
 inline constexpr StreebogPath StreebogPaths[] = {
     {"portable", StreebogRunPortable, 0},
 #if defined(__i386__)
@@ -71,8 +33,5 @@ inline constexpr StreebogPath StreebogPaths[] = {
 #endif
 };
 
-// The last path that this CPU can run, chosen on the first call and kept for the process.
-StreebogRunFunction StreebogFastestRun();
-
-void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t Len, StreebogRunFunction Run);
-StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run);
+// The path that each context takes at its reset: the fastest this CPU runs.
+inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogRunFunction>(StreebogPaths); }

@@ -1,6 +1,7 @@
 // The portable path: the compression in the table form of LPS, eight
 // lookups an output word, on 64-bit words.
 
+#include "StreebogBlocks.h"
 #include "StreebogConstants.h"
 #include "StreebogPaths.h"
 
