@@ -39,8 +39,8 @@ struct AvxStep {
 
 } // namespace
 
-__attribute__((target("avx"), flatten)) GOST_NO_CLONE void GostRunAvx(Word256& H, Word256* Sum,
-                                                                      const std::uint8_t* Blocks, std::size_t Count) {
+__attribute__((target("avx"), flatten)) KORVEX_NO_CLONE void GostRunAvx(Word256& H, Word256* Sum,
+                                                                        const std::uint8_t* Blocks, std::size_t Count) {
     RunBlocks(H, Sum, Blocks, Count, AvxStep{});
 }
 

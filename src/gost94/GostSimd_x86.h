@@ -13,9 +13,9 @@
 // it for the step alone, which would be one more copy of the rounds. Clang
 // makes no such clones, and knows no such attribute.
 #if defined(__clang__)
-#define GOST_NO_CLONE
+#define KORVEX_NO_CLONE
 #else
-#define GOST_NO_CLONE __attribute__((noclone))
+#define KORVEX_NO_CLONE __attribute__((noclone))
 #endif
 
 // A: (q0, q1, q2, q3) -> (q1, q2, q3, q0 ^ q1) on the value's 64-bit quarters.

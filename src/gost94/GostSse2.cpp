@@ -21,8 +21,8 @@ struct Sse2Step {
 
 } // namespace
 
-__attribute__((target("sse2"), flatten)) GOST_NO_CLONE void GostRunSse2(Word256& H, Word256* Sum,
-                                                                        const std::uint8_t* Blocks, std::size_t Count) {
+__attribute__((target("sse2"), flatten)) KORVEX_NO_CLONE void
+GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
     RunBlocks(H, Sum, Blocks, Count, Sse2Step{});
 }
 

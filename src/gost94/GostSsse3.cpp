@@ -22,7 +22,7 @@ struct Ssse3Step {
 
 } // namespace
 
-__attribute__((target("ssse3"), flatten)) GOST_NO_CLONE void
+__attribute__((target("ssse3"), flatten)) KORVEX_NO_CLONE void
 GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
     RunBlocks(H, Sum, Blocks, Count, Ssse3Step{});
 }

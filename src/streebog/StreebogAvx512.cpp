@@ -14,7 +14,7 @@
 
 #include <immintrin.h>
 
-#define STREEBOG_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))
+#define KORVEX_AVX512_GFNI __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))
 
 namespace {
 
@@ -57,28 +57,28 @@ constexpr Vectors MakeVectors() {
 
 constinit const Vectors TheVectors = MakeVectors();
 
-STREEBOG_AVX512 inline __m512i Load(const void* Bytes) { return _mm512_load_si512(Bytes); }
+KORVEX_AVX512_GFNI inline __m512i Load(const void* Bytes) { return _mm512_load_si512(Bytes); }
 
 // Byte n of the result is byte Index[n] of X. (The unmasked form's header
 // trips -Wuninitialized in GCC 12 for i686; with every lane masked in, it
 // is the same instruction.)
-STREEBOG_AVX512 inline __m512i Permute(const Bytes64& Index, __m512i X) {
+KORVEX_AVX512_GFNI inline __m512i Permute(const Bytes64& Index, __m512i X) {
     return _mm512_maskz_permutexvar_epi8(~__mmask64(0), Load(&Index), X);
 }
 
-STREEBOG_AVX512 inline __m512i Xor3(__m512i A, __m512i B, __m512i C) {
+KORVEX_AVX512_GFNI inline __m512i Xor3(__m512i A, __m512i B, __m512i C) {
     return _mm512_ternarylogic_epi64(A, B, C, 0x96);
 }
 
 // pi on each byte: the low seven bits index one half of the table, the top bit chooses the half.
-STREEBOG_AVX512 inline __m512i Substitute(const Vectors& V, __m512i X) {
+KORVEX_AVX512_GFNI inline __m512i Substitute(const Vectors& V, __m512i X) {
     const __m512i Low = _mm512_permutex2var_epi8(Load(&V.Pi[0]), X, Load(&V.Pi[1]));
     const __m512i High = _mm512_permutex2var_epi8(Load(&V.Pi[2]), X, Load(&V.Pi[3]));
     return _mm512_mask_blend_epi8(_mm512_movepi8_mask(X), Low, High);
 }
 
 // LPS(A ^ B), its input and its output transposed.
-STREEBOG_AVX512 inline __m512i XorLps(__m512i A, __m512i B) {
+KORVEX_AVX512_GFNI inline __m512i XorLps(__m512i A, __m512i B) {
     const Vectors* V = &TheVectors;
 #if defined(__i386__)
     // With eight vector registers, constants kept from one LPS to the next
@@ -86,7 +86,7 @@ STREEBOG_AVX512 inline __m512i XorLps(__m512i A, __m512i B) {
     asm volatile("" : "+r"(V));
 #endif
     const __m512i W = Substitute(*V, _mm512_xor_si512(A, B));
-    const auto Part = [V, W](int i) STREEBOG_AVX512 {
+    const auto Part = [V, W](int i) KORVEX_AVX512_GFNI {
         return _mm512_gf2p8affine_epi64_epi8(Permute(V->Gathers[i], W), Load(&V->Matrices[i]), 0);
     };
     // A chain of sums, not a tree: i686 has eight vector registers.
@@ -98,8 +98,8 @@ STREEBOG_AVX512 inline __m512i XorLps(__m512i A, __m512i B) {
 
 } // namespace
 
-STREEBOG_AVX512 __attribute__((flatten)) void StreebogRunAvx512(Word512& H, StreebogTotals* Totals,
-                                                                const std::uint8_t* Blocks, std::size_t Count) {
+KORVEX_AVX512_GFNI __attribute__((flatten)) void StreebogRunAvx512(Word512& H, StreebogTotals* Totals,
+                                                                   const std::uint8_t* Blocks, std::size_t Count) {
     __m512i State = Permute(TheVectors.Transpose, _mm512_loadu_si512(H.data()));
     for (const std::uint8_t* End = Blocks + 64 * Count; Blocks != End; Blocks += 64) {
         const __m512i M = Permute(TheVectors.Transpose, _mm512_loadu_si512(Blocks));
