@@ -3,17 +3,12 @@
 
 #include "GostCipher.h"
 #include "GostBoxes.h"
+#include "WordArrays.h"
 
 namespace {
 
 // A: shift down by 64 bits; the new top 64 bits are the xor of the two lowest.
 Word256 ShiftA(const Word256& W) { return {W[2], W[3], W[4], W[5], W[6], W[7], W[0] ^ W[2], W[1] ^ W[3]}; }
-
-Word256 Xor(const Word256& A, const Word256& B) {
-    Word256 R;
-    for (int i = 0; i < 8; ++i) R[i] = A[i] ^ B[i];
-    return R;
-}
 
 // P: byte i of key word k is byte 8i + k of the value.
 void TransposeP(const Word256& W, std::uint32_t Key[8]) {

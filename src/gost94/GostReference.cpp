@@ -5,6 +5,7 @@
 #include "GostCipher.h"
 #include "GostPaths.h"
 #include "GostPsi.h"
+#include "WordArrays.h"
 
 #include <utility>
 
@@ -40,12 +41,6 @@ template <PsiMap Map, std::size_t... I> HalfWords ApplyPsi(const HalfWords& In, 
 
 template <int N> HalfWords Psi(const HalfWords& In) {
     return ApplyPsi<PsiPower(N)>(In, std::make_index_sequence<16>{});
-}
-
-HalfWords Xor(const HalfWords& A, const HalfWords& B) {
-    HalfWords R;
-    for (int i = 0; i < 16; ++i) R[i] = A[i] ^ B[i];
-    return R;
 }
 
 } // namespace

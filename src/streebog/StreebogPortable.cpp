@@ -4,6 +4,7 @@
 #include "StreebogBlocks.h"
 #include "StreebogConstants.h"
 #include "StreebogPaths.h"
+#include "WordArrays.h"
 
 // Constant data, as the standard's own constants are: nothing is built at load.
 alignas(64) constinit const StreebogLpsTables StreebogTables = MakeStreebogLpsTables();
@@ -19,12 +20,6 @@ Word512 Lps(const Word512& X) {
         for (int j = 0; j < 8; ++j, Bytes >>= 8) Out[j] ^= StreebogTables[k][Bytes & 0xFF];
     }
     return Out;
-}
-
-Word512 Xor(const Word512& A, const Word512& B) {
-    Word512 R;
-    for (int i = 0; i < 8; ++i) R[i] = A[i] ^ B[i];
-    return R;
 }
 
 // H := g_N(H, M) = E(LPS(H ^ N), M) ^ H ^ M, the key chain beside the data's.
