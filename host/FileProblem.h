@@ -10,9 +10,11 @@ struct FileProblem {
     std::string Reason; // as messages give it
 };
 
-// The plug-in refuses empty files by design: it never gives the digest of
-// the empty message for a file, which may be one it could not read.
+// The plug-in refuses a file of size 0 by design: it never gives the digest
+// of the empty message for a file, which may be one it could not read. Some
+// files (under /proc) report size 0 and yet have content.
 inline constexpr const char* EmptyFileReason = "empty file, which the plug-in refuses by design";
+inline constexpr const char* SizeZeroReason = "size 0 though it has content, which the plug-in refuses by design";
 
 // Looks again at the file that GetHash refused. No FIFO or device is opened.
 FileProblem WhyNotHashed(const std::string& Name);

@@ -13,7 +13,9 @@ FileProblem WhyNotHashed(const std::string& Name) {
     if (!S_ISREG(Info.st_mode)) return {0, "not a regular file"};
     const int Fd = open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0) return {errno, std::strerror(errno)};
+    char Byte;
+    const bool HasContent = Info.st_size == 0 && read(Fd, &Byte, 1) == 1;
     close(Fd);
-    if (Info.st_size == 0) return {0, EmptyFileReason};
+    if (Info.st_size == 0) return {0, HasContent ? SizeZeroReason : EmptyFileReason};
     return {0, "cannot hash"};
 }

@@ -19,7 +19,9 @@ FileProblem WhyNotHashed(const std::string& Name) {
     if (!(Info.st_mode & _S_IFREG)) return {0, "not a regular file"};
     const int Fd = _open(Name.c_str(), _O_RDONLY | _O_BINARY);
     if (Fd < 0) return {errno, std::strerror(errno)};
+    char Byte;
+    const bool HasContent = Info.st_size == 0 && _read(Fd, &Byte, 1) == 1;
     _close(Fd);
-    if (Info.st_size == 0) return {0, EmptyFileReason};
+    if (Info.st_size == 0) return {0, HasContent ? SizeZeroReason : EmptyFileReason};
     return {0, "cannot hash"};
 }

@@ -54,7 +54,7 @@ korvex-host: missing: No such file or directory
 korvex-host: dir: Is a directory
 korvex-host: fifo: not a regular file
 korvex-host: abc/x: Not a directory$' -- "$host" empty missing abc dir fifo abc/x
-expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: empty file, which the plug-in refuses by design$' \
+expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: size 0 though it has content, which the plug-in refuses by design$' \
   -- "$host" /proc/self/status
 
 names=()
