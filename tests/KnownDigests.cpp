@@ -2,14 +2,7 @@
 
 #include <stdexcept>
 
-namespace {
-
-bool Published(const KnownRow& Row) { return Row.Source != "nettle"; }
-
-} // namespace
-
 const std::vector<KnownRow>& KnownRows() {
-    // The file as it stood when the tests were configured.
     static const std::vector<KnownRow> Rows = ParseKnownRows(
 #include "known_digests.inc"
     );
@@ -31,7 +24,7 @@ std::string MessageFrom(std::string_view Source) {
 std::vector<KnownDigest> PublishedDigests(std::string_view InitName) {
     std::vector<KnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.InitName == InitName && Published(Row))
+        if (Row.InitName == InitName && !FromNettle(Row))
             Digests.push_back({MessageBytes(Row.Message), Row.Digest.c_str()});
     return Digests;
 }
@@ -44,7 +37,7 @@ std::vector<KnownDigest> WithoutEmpty(std::vector<KnownDigest> Digests) {
 std::vector<StreebogKnownDigest> StreebogPublishedDigests() {
     std::vector<StreebogKnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.InitName == "GOST-2012-512" && Published(Row))
+        if (Row.InitName == "GOST-2012-512" && !FromNettle(Row))
             Digests.push_back(
                 {MessageBytes(Row.Message), Row.Digest.c_str(), KnownDigestOf("GOST-2012-256", Row.Message)});
     return Digests;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+// The rows of the file as it stood when the tests were configured.
 const std::vector<KnownRow>& KnownRows();
 
 // The digest of Message, spelled as the file spells it, through the plug-in

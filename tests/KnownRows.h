@@ -12,6 +12,10 @@ struct KnownRow {
     std::string InitName, Message, Digest, Source;
 };
 
+// Whether the row's digest is nettle's, which make_vectors regenerates,
+// rather than a published one.
+inline bool FromNettle(const KnownRow& Row) { return Row.Source == "nettle"; }
+
 // The row that Line holds, or none for a comment or a blank line; a line that
 // is neither throws.
 std::optional<KnownRow> ParseKnownLine(std::string_view Line);

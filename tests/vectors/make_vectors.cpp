@@ -72,17 +72,19 @@ int main(int Argc, char** Argv) {
         const auto Row = ParseKnownLine(Line);
         if (!Row) continue;
         const nettle_hash* Hash = NettleHashOf(Row->InitName);
-        const bool FromNettle = Row->Source == "nettle";
         if (!Hash) {
-            if (FromNettle) std::cerr << "no nettle hash for " << Row->InitName << ": " << Line << "\n";
-            Status |= FromNettle;
+            // A plug-in that nettle lacks has published digests only.
+            if (FromNettle(*Row)) {
+                std::cerr << "nettle has no hash of " << Row->InitName << "\n";
+                Status = 1;
+            }
             continue;
         }
         const auto Pieces = ParseMessage(Row->Message);
         if (!Large && MessageLength(Pieces) >> 32) continue;
         const std::string Digest = NettleDigest(*Hash, Pieces);
         if (Digest == Row->Digest) continue;
-        if (Write && FromNettle) {
+        if (Write && FromNettle(*Row)) {
             Line.replace(Line.find(Row->Digest), Row->Digest.size(), Digest);
             continue;
         }
