@@ -67,6 +67,7 @@ int main(int Argc, char** Argv) {
         return 2;
     }
     int Status = 0;
+    bool Changed = false;
     std::ostringstream Out;
     for (std::string Line; std::getline(In, Line); Out << Line << '\n') {
         const auto Row = ParseKnownLine(Line);
@@ -86,12 +87,14 @@ int main(int Argc, char** Argv) {
         if (Digest == Row->Digest) continue;
         if (Write && FromNettle(*Row)) {
             Line.replace(Line.find(Row->Digest), Row->Digest.size(), Digest);
+            Changed = true;
             continue;
         }
         std::cerr << Row->InitName << " | " << Row->Message << ": the file has " << Row->Digest << ", nettle gives "
                   << Digest << "\n";
         Status = 1;
     }
-    if (Write) std::ofstream(Path) << Out.str();
+    // Left as it is otherwise, so that the build does not configure again.
+    if (Changed) std::ofstream(Path) << Out.str();
     return Status;
 }
