@@ -10,6 +10,7 @@
 #include <nettle/nettle-meta.h>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -52,7 +53,7 @@ std::string NettleDigest(const nettle_hash& Hash, const std::vector<MessagePiece
 
 } // namespace
 
-int main(int Argc, char** Argv) {
+int main(int Argc, char** Argv) try {
     const std::vector<std::string_view> Args(Argv + 1, Argv + Argc);
     const bool Large = std::count(Args.begin(), Args.end(), "--large") > 0;
     const bool Write = std::count(Args.begin(), Args.end(), "--write") > 0;
@@ -97,4 +98,7 @@ int main(int Argc, char** Argv) {
     // Left as it is otherwise, so that the build does not configure again.
     if (Changed) std::ofstream(Path) << Out.str();
     return Status;
+} catch (const std::exception& Error) {
+    std::cerr << "make_vectors: " << Error.what() << "\n";
+    return 2;
 }
