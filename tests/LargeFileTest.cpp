@@ -3,6 +3,7 @@
 // length one call can give it.
 
 #include "Gost.h"
+#include "KnownDigests.h"
 #include "PluginFixture.h"
 #include "PosixFiles.h"
 #include "TempDir.h"
@@ -21,8 +22,7 @@ TEST(LargeFile, SparseFilePastFourGibibytesHashesInFull) {
     const std::string Path = SparseFilePastFourGibibytes(Dir);
     ASSERT_FALSE(Path.empty());
 
-    // nettle's digest of the same 4 GiB + 5 bytes, computed once.
-    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), "98b8174302e57a5150ad48d4b37bbf8abdfcd08b6af61a380c92856412063e07");
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf("GOST", SparseFileMessage));
 }
 
 // One call of 2^32 - 1 bytes after 8 already buffered: j + 32 would wrap
@@ -42,9 +42,7 @@ TEST(LargeBuffer, LargestLengthStopsAtItsEnd) {
     GostUpdate(Ctx, "12345678", 8);
     GostUpdate(Ctx, Zeros, std::uint32_t(Length));
     const DigestText Text = GostFinal(Ctx);
-    // nettle's digest of the same bytes, computed once.
-    EXPECT_EQ(std::string(Text.begin(), Text.end()),
-              "74a345a5ea1072879e18f8d19cfaad4dfc02c7b5f6bf534874f99e02480da320");
+    EXPECT_EQ(std::string(Text.begin(), Text.end()), KnownDigestOf("GOST", "\"12345678\" + hex(00) * 4294967295"));
     munmap(Base, Mapped);
 }
 

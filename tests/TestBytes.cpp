@@ -1,5 +1,9 @@
 #include "TestBytes.h"
 
+#include "KnownDigests.h"
+
+#include <algorithm>
+#include <charconv>
 #include <random>
 
 std::vector<std::uint8_t> PseudoRandomBytes(std::size_t Count, std::uint32_t Seed) {
@@ -9,10 +13,25 @@ std::vector<std::uint8_t> PseudoRandomBytes(std::size_t Count, std::uint32_t See
     return Bytes;
 }
 
+std::string FileVectorMessage(std::size_t Size) {
+    return "random(" + std::to_string(Size) + ", " + std::to_string(Size + 1) + ")";
+}
+
+std::vector<FileVector> KnownFileVectors() {
+    std::vector<FileVector> Vectors;
+    for (const auto& Row : KnownRows()) {
+        const std::string_view Message = Row.Message;
+        std::size_t Size = 0;
+        if (Message.starts_with("random(")) std::from_chars(Message.data() + 7, Message.data() + Message.size(), Size);
+        if (Message != FileVectorMessage(Size) ||
+            std::any_of(Vectors.begin(), Vectors.end(), [&](const FileVector& V) { return V.Size == Size; }))
+            continue;
+        Vectors.push_back({Size, KnownDigestOf("GOST", Message), KnownDigestOf("GOST-CryptoPro", Message),
+                           KnownDigestOf("GOST-2012-256", Message), KnownDigestOf("GOST-2012-512", Message)});
+    }
+    return Vectors;
+}
+
 const char* FileVectorDigestFor(const FileVector& V, std::string_view InitName) {
-    if (InitName == "GOST") return V.Digest;
-    if (InitName == "GOST-CryptoPro") return V.CryptoProDigest;
-    if (InitName == "GOST-2012-256") return V.Streebog256Digest;
-    if (InitName == "GOST-2012-512") return V.Streebog512Digest;
-    return nullptr;
+    return KnownDigestOf(InitName, FileVectorMessage(V.Size));
 }

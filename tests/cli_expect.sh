@@ -2,8 +2,11 @@
 # and judged. Carriage returns are dropped from what a program prints, since
 # the Windows build ends its lines with them and names never hold a raw one.
 
-# known NAME: a published digest, from known_digests.txt.
-known() { awk -v name="$1" '$1 == name { print $2 }' "$(dirname "${BASH_SOURCE[0]}")/known_digests.txt"; }
+# known INIT_NAME TEXT: the digest of TEXT through that plug-in, from known_digests.txt.
+known() {
+  awk -F ' *[|] *' -v name="$1" -v text="\"$2\"" '$1 == name && $2 == text { print $3 }' \
+    "$(dirname "${BASH_SOURCE[0]}")/known_digests.txt"
+}
 
 failures=0
 passes=0

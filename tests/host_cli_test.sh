@@ -17,8 +17,8 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 
-abc=$(known abc)
-m32=$(known message32)
+abc=$(known GOST abc)
+m32=$(known GOST "This is message, length=32 bytes")
 zeros=0000000000000000000000000000000000000000000000000000000000000000
 cr=$'\r'
 printf abc > abc
@@ -214,11 +214,11 @@ GOST 64" '^$' -- "$host" --info
 cryptopro=$(dirname "$host")/Korvex_GOST_CryptoPro.so
 expect "info on the CryptoPro plug-in" 0 "$cryptopro
 GOST-CryptoPro 64" '^$' -- "$host" --plugin "$cryptopro" --info
-expect "the CryptoPro plug-in" 0 "$(known abc-cryptopro)  abc" '^$' \
+expect "the CryptoPro plug-in" 0 "$(known GOST-CryptoPro abc)  abc" '^$' \
   -- "$host" --plugin "$cryptopro" abc
 for bits in 256 512; do
   plugin=$(dirname "$host")/Korvex_GOST2012_$bits.so
-  digest=$(known abc-2012-$bits)
+  digest=$(known GOST-2012-$bits abc)
   expect "a tagged line of GOST-2012-$bits" 0 "GOST-2012-$bits (abc) = $digest" '^$' -- "$host" --plugin "$plugin" --tag abc
   printf '%s  abc\nGOST-2012-%s (abc) = %s\n' "$digest" "$bits" "$digest" > "list$bits"
   expect "a check with GOST-2012-$bits" 0 "abc: OK
@@ -227,7 +227,7 @@ done
 # Plug-ins chosen from the plug-in folder by the names that their Init gives,
 # in any case, in tagged lines as cksum -a prints them.
 build_dir=$(dirname "$host")
-cryptopro_abc=$(known abc-cryptopro) abc256=$(known abc-2012-256) abc512=$(known abc-2012-512)
+cryptopro_abc=$(known GOST-CryptoPro abc) abc256=$(known GOST-2012-256 abc) abc512=$(known GOST-2012-512 abc)
 while IFS='|' read -r name want args; do
   read -ra argv <<<"$args"
   expect "-a: $name" 0 "$(printf '%b' "$want")" '^$' -- "$host" "${argv[@]}"

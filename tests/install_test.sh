@@ -36,7 +36,7 @@ mv stage/opt/korvex moved
 host=$work/moved/bin/korvex-host
 plugins=$work/moved/lib/korvex-gost
 printf abc > abc
-abc=$(known abc) abc512=$(known abc-2012-512)
+abc=$(known GOST abc) abc512=$(known GOST-2012-512 abc)
 expect "installed: the default plug-in" 0 "$abc  abc" '^$' -- "$host" abc
 expect "installed: a plug-in by name" 0 "GOST-2012-512 (abc) = $abc512" '^$' -- "$host" -a gost-2012-512 abc
 expect "installed: the list" 0 "GOST 64 $plugins/Korvex_GOST.so

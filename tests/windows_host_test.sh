@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 windows=(wine "$exe")
 
-abc=$(known abc)
+abc=$(known GOST abc)
 printf abc > abc
 printf 'This is message, length=32 bytes' > m32
 head -c 4097 /dev/urandom > random
