@@ -25,15 +25,20 @@ function(korvex_plugin_row row prefix)
   endforeach()
 endfunction()
 
-# The plug-ins' file names, for whatever takes them all, and in the build
-# folder for the scripts: plugins.txt, a row a line.
+# The plug-ins' file names, for whatever takes them all.
 set(KORVEX_PLUGIN_FILES)
 foreach(row IN LISTS KORVEX_PLUGINS)
   korvex_plugin_row("${row}" plugin)
   list(APPEND KORVEX_PLUGIN_FILES ${plugin_FILE})
 endforeach()
-list(JOIN KORVEX_PLUGINS "\n" rows)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/plugins.txt CONTENT "${rows}\n")
+# Run as a script (cmake -P), it prints the table, a row a line, for the
+# scripts that need the family before any build.
+if(CMAKE_SCRIPT_MODE_FILE)
+  foreach(row IN LISTS KORVEX_PLUGINS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${row}")
+  endforeach()
+  return()
+endif()
 
 # korvex_plugin_under_test(TARGET FILE): TARGET is built for the plug-in FILE,
 # its row's identity given as KORVEX_TEST_PLUGIN_NAME, _TEXT_LENGTH, _FILE and
