@@ -4,10 +4,10 @@
 // Usage: nettle-count MIB
 
 #include "CountedHash.h"
-
-#include <nettle/streebog.h>
+#include "NettleOracle.h"
 
 #include <cstdlib>
+#include <string_view>
 
 int main(int Argc, char** Argv) {
     if (Argc != 2) {
@@ -15,14 +15,7 @@ int main(int Argc, char** Argv) {
         return 2;
     }
     PrintTimedHash("nettle streebog512", PatternBytes(std::size_t(std::atoi(Argv[1]))), [](const Bytes& Buffer) {
-        streebog512_ctx Ctx;
-        streebog512_init(&Ctx);
-        streebog512_update(&Ctx, Buffer.size(), Buffer.data());
-        std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
-        streebog512_digest(&Ctx, sizeof Digest, Digest);
-        std::string Text;
-        for (const std::uint8_t Byte : Digest)
-            Text += "0123456789abcdef"[Byte >> 4], Text += "0123456789abcdef"[Byte & 15];
-        return Text;
+        return NettleDigestOf("GOST-2012-512",
+                              std::string_view(reinterpret_cast<const char*>(Buffer.data()), Buffer.size()));
     });
 }

@@ -5,41 +5,25 @@
 // Input: a byte N (the number of cuts, mod 8), N little-endian 16-bit cut
 // positions (mod the message length + 1), then the message.
 
-#include "CryptoUtils.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
+#include "NettleOracle.h"
 
 #include "StreebogBlocks.h"
 #include "StreebogPaths.h"
-
-#include <nettle/gosthash94.h>
-#include <nettle/streebog.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-DigestText Nettle(const std::uint8_t* Message, std::size_t Length) {
-    gosthash94_ctx Ctx;
-    gosthash94_init(&Ctx);
-    gosthash94_update(&Ctx, Length, Message);
-    std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
-    gosthash94_digest(&Ctx, sizeof Digest, Digest);
-    DigestText Text;
-    for (std::size_t i = 0; i < sizeof Digest; ++i) {
-        Text[2 * i] = HexDigits[Digest[i] >> 4];
-        Text[2 * i + 1] = HexDigits[Digest[i] & 15];
-    }
-    return Text;
-}
-
-DigestText InPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
-                    GostRunFunction Run) {
+std::string InPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
+                     GostRunFunction Run) {
     GostContext Ctx;
     GostReset(Ctx);
     std::size_t At = 0;
@@ -48,22 +32,8 @@ DigestText InPieces(const std::uint8_t* Message, const std::vector<std::size_t>&
         At = Cut;
     }
     GostUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Run);
-    return GostFinalUsing(Ctx, Run);
-}
-
-// nettle's GOST R 34.11-2012 digest as text, of 256 or 512 bits.
-std::string NettleStreebog(const std::uint8_t* Message, std::size_t Length, unsigned Bits) {
-    streebog512_ctx Ctx;
-    Bits == 256 ? streebog256_init(&Ctx) : streebog512_init(&Ctx);
-    streebog512_update(&Ctx, Length, Message);
-    std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
-    Bits == 256 ? streebog256_digest(&Ctx, 32, Digest) : streebog512_digest(&Ctx, 64, Digest);
-    std::string Text;
-    for (std::size_t i = 0; i < Bits / 8; ++i) {
-        Text += HexDigits[Digest[i] >> 4];
-        Text += HexDigits[Digest[i] & 15];
-    }
-    return Text;
+    const DigestText Text = GostFinalUsing(Ctx, Run);
+    return {Text.begin(), Text.end()};
 }
 
 std::string StreebogInPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
@@ -98,15 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Cuts.push_back((Data[1 + 2 * i] | std::size_t(Data[2 + 2 * i]) << 8) % (Length + 1));
     std::sort(Cuts.begin(), Cuts.end());
 
-    const DigestText Expected = Nettle(Message, Length);
+    const std::string_view Bytes(reinterpret_cast<const char*>(Message), Length);
+    const std::string Expected = NettleDigest(Bytes);
     GostContext Whole;
     GostReset(Whole);
     GostUpdate(Whole, Message, std::uint32_t(Length));
-    if (GostFinal(Whole) != Expected) Fail("the one-shot digest differs from nettle's");
+    const DigestText WholeText = GostFinal(Whole);
+    if (std::string(WholeText.begin(), WholeText.end()) != Expected) Fail("the one-shot digest differs from nettle's");
     for (const GostPath& Path : GostPaths)
         if (ThisCpuRuns(Path.Needs) && InPieces(Message, Cuts, Length, Path.Run) != Expected) Fail(Path.Name);
     for (const unsigned Bits : {256u, 512u}) {
-        const std::string ExpectedText = NettleStreebog(Message, Length, Bits);
+        const std::string ExpectedText = NettleStreebogDigest(Bytes, Bits);
         for (const StreebogPath& Path : StreebogPaths)
             if (ThisCpuRuns(Path.Needs) && StreebogInPieces(Message, Cuts, Length, Bits, Path.Run) != ExpectedText)
                 Fail(Path.Name);

@@ -5,6 +5,7 @@
 #include "KnownDigests.h"
 #include "NettleOracle.h"
 #include "PluginFixture.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

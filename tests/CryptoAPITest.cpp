@@ -3,6 +3,7 @@
 #include "NettleOracle.h"
 #include "PosixFiles.h"
 #include "TempDir.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "KnownDigests.h"
 #include "NettleOracle.h"
 #include "PathTest.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "CryptoAPI.h"
 #include "NettleOracle.h"
 #include "ScriptedFileIO.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "CryptoUtils.h"
 #include "NettleOracle.h"
 #include "PathTest.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "CryptoAPI.h"
 #include "NettleOracle.h"
 #include "TempDir.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

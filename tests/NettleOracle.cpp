@@ -1,42 +1,28 @@
 #include "NettleOracle.h"
 
-#include <nettle/gosthash94.h>
-#include <nettle/streebog.h>
+#include <nettle/nettle-meta.h>
 
-namespace {
+#include <vector>
 
-template <typename Context, std::size_t Size = GOSTHASH94_DIGEST_SIZE>
-std::string DigestWith(std::string_view Bytes, void (*Init)(Context*),
-                       void (*Update)(Context*, std::size_t, const std::uint8_t*),
-                       void (*Final)(Context*, std::size_t, std::uint8_t*)) {
-    Context Ctx;
-    Init(&Ctx);
-    Update(&Ctx, Bytes.size(), reinterpret_cast<const std::uint8_t*>(Bytes.data()));
-    std::uint8_t Digest[Size];
-    Final(&Ctx, sizeof Digest, Digest);
+const nettle_hash* NettleHashOf(std::string_view InitName) {
+    if (InitName == "GOST") return &nettle_gosthash94;
+    if (InitName == "GOST-CryptoPro") return &nettle_gosthash94cp;
+    if (InitName == "GOST-2012-256") return &nettle_streebog256;
+    if (InitName == "GOST-2012-512") return &nettle_streebog512;
+    return nullptr;
+}
+
+std::string HexOf(const std::uint8_t* Bytes, std::size_t Count) {
     static constexpr char Hex[] = "0123456789abcdef";
     std::string Text;
-    for (std::uint8_t Byte : Digest) {
-        Text += Hex[Byte >> 4];
-        Text += Hex[Byte & 15];
-    }
+    for (std::size_t i = 0; i < Count; ++i) Text += {Hex[Bytes[i] >> 4], Hex[Bytes[i] & 15]};
     return Text;
 }
 
-} // namespace
-
-std::string NettleDigest(std::string_view Bytes) {
-    return DigestWith<gosthash94_ctx>(Bytes, gosthash94_init, gosthash94_update, gosthash94_digest);
-}
-
-std::string NettleCryptoProDigest(std::string_view Bytes) {
-    return DigestWith<gosthash94cp_ctx>(Bytes, gosthash94cp_init, gosthash94cp_update, gosthash94cp_digest);
-}
-
-std::string NettleStreebogDigest(std::string_view Bytes, unsigned Bits) {
-    if (Bits == 256)
-        return DigestWith<streebog256_ctx, STREEBOG256_DIGEST_SIZE>(Bytes, streebog256_init, streebog256_update,
-                                                                    streebog256_digest);
-    return DigestWith<streebog512_ctx, STREEBOG512_DIGEST_SIZE>(Bytes, streebog512_init, streebog512_update,
-                                                                streebog512_digest);
+std::string NettleDigestWith(const nettle_hash& Hash, std::string_view Bytes) {
+    std::vector<std::uint8_t> Context(Hash.context_size), Digest(Hash.digest_size);
+    Hash.init(Context.data());
+    Hash.update(Context.data(), Bytes.size(), reinterpret_cast<const std::uint8_t*>(Bytes.data()));
+    Hash.digest(Context.data(), Digest.size(), Digest.data());
+    return HexOf(Digest.data(), Digest.size());
 }

@@ -1,13 +1,33 @@
 #pragma once
 
-#include "TestBytes.h"
+// Digest texts from Debian's nettle, the independent oracle, through its
+// public hash descriptions: the one place where the tests, the fuzzers, the
+// generator of the known digests and the bench turn nettle's digests into text.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-// Digest texts of the same hash from Debian's nettle, the independent
-// oracle: with the test parameter set, and with the CryptoPro one.
-std::string NettleDigest(std::string_view Bytes);
-std::string NettleCryptoProDigest(std::string_view Bytes);
-// GOST R 34.11-2012 with a digest of Bits, 256 or 512.
-std::string NettleStreebogDigest(std::string_view Bytes, unsigned Bits);
+struct nettle_hash;
+
+// nettle's hash for the plug-in whose Init gives InitName, or null.
+const nettle_hash* NettleHashOf(std::string_view InitName);
+
+// Lowercase hex, two characters a byte.
+std::string HexOf(const std::uint8_t* Bytes, std::size_t Count);
+
+// The digest text of Bytes by Hash.
+std::string NettleDigestWith(const nettle_hash& Hash, std::string_view Bytes);
+
+// The same by the hash of the plug-in that InitName names.
+inline std::string NettleDigestOf(std::string_view InitName, std::string_view Bytes) {
+    return NettleDigestWith(*NettleHashOf(InitName), Bytes);
+}
+// With the test parameter set, with the CryptoPro one, and GOST R 34.11-2012
+// with a digest of Bits, 256 or 512.
+inline std::string NettleDigest(std::string_view Bytes) { return NettleDigestOf("GOST", Bytes); }
+inline std::string NettleCryptoProDigest(std::string_view Bytes) { return NettleDigestOf("GOST-CryptoPro", Bytes); }
+inline std::string NettleStreebogDigest(std::string_view Bytes, unsigned Bits) {
+    return NettleDigestOf(Bits == 256 ? "GOST-2012-256" : "GOST-2012-512", Bytes);
+}

@@ -6,6 +6,7 @@
 // past 4 GiB take minutes, and are hashed only with --large.
 
 #include "KnownRows.h"
+#include "NettleOracle.h"
 
 #include <nettle/nettle-meta.h>
 
@@ -18,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The nettle hash of each plug-in.
-const nettle_hash* NettleHashOf(std::string_view InitName) {
-    if (InitName == "GOST") return &nettle_gosthash94;
-    if (InitName == "GOST-CryptoPro") return &nettle_gosthash94cp;
-    if (InitName == "GOST-2012-256") return &nettle_streebog256;
-    if (InitName == "GOST-2012-512") return &nettle_streebog512;
-    return nullptr;
-}
 
 std::string NettleDigest(const nettle_hash& Hash, const std::vector<MessagePiece>& Pieces) {
     std::vector<std::uint8_t> Context(Hash.context_size);
@@ -45,10 +37,7 @@ std::string NettleDigest(const nettle_hash& Hash, const std::vector<MessagePiece
     }
     std::vector<std::uint8_t> Digest(Hash.digest_size);
     Hash.digest(Context.data(), Digest.size(), Digest.data());
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string Text;
-    for (std::uint8_t Byte : Digest) Text += {Hex[Byte >> 4], Hex[Byte & 15]};
-    return Text;
+    return HexOf(Digest.data(), Digest.size());
 }
 
 } // namespace
