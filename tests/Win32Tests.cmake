@@ -1,6 +1,9 @@
 # The Windows build's tests, run under Wine (the cross-compiling emulator) in
 # a private prefix.
-set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/wine-env wine_environment REGEX "^export ")
+list(TRANSFORM wine_environment REPLACE "^export " "")
+list(TRANSFORM wine_environment REPLACE "\\$win32_build" "${CMAKE_BINARY_DIR}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/wine-env)
 
 add_library(windows_test_support STATIC WindowsFiles.cpp CountedOpens.cpp)
 target_link_libraries(windows_test_support PUBLIC test_support)
