@@ -8,6 +8,11 @@ known() {
     "$(dirname "${BASH_SOURCE[0]}")/known_digests.txt"
 }
 
+# family: the family's table, a row a line (FILE|NAME|LENGTH|...).
+family() { cmake -P "$(dirname "${BASH_SOURCE[0]}")/../cmake/Plugins.cmake"; }
+# family_list FOLDER EXTENSION: what --list prints for the family's plug-ins in FOLDER.
+family_list() { family | awk -F'|' -v dir="$1" -v ext="$2" '{ print $2 " " $3 " " dir "/" $1 ext }' | LC_ALL=C sort; }
+
 failures=0
 passes=0
 pass() { passes=$((passes + 1)); }

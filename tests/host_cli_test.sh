@@ -247,15 +247,9 @@ GOST-2012-256 (abc) = $abc256" '^korvex-host: missing: No such file or directory
   -- "$host" -a gost -a gost-2012-256 missing abc
 expect "an algorithm that no plug-in gives" 2 "" "^korvex-host: invalid argument 'sha256' for '--algorithm'
 Valid arguments are:
-  - 'GOST'
-  - 'GOST-2012-256'
-  - 'GOST-2012-512'
-  - 'GOST-CryptoPro'
+$(family | cut -d'|' -f2 | LC_ALL=C sort | sed "s/.*/  - '&'/")
 $try_help\$" -- "$host" -a gost -a sha256 abc
-expect "list" 0 "GOST 64 $build_dir/Korvex_GOST.so
-GOST-2012-256 64 $build_dir/Korvex_GOST2012_256.so
-GOST-2012-512 128 $build_dir/Korvex_GOST2012_512.so
-GOST-CryptoPro 64 $build_dir/Korvex_GOST_CryptoPro.so" '^$' -- "$host" --list
+expect "list" 0 "$(family_list "$build_dir" .so)" '^$' -- "$host" --list
 
 # Away from the build folder, the plug-ins are those of the installed folder
 # beside the program's own: there, a library that is no plug-in is left out,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix under DESTDIR: the program, the
-# four plug-ins in a folder of their own, the man page, the README and the
+# family's plug-ins in a folder of their own, the man page, the README and the
 # LICENSE; the installed program, moved elsewhere with its prefix, finds its
 # plug-ins by itself; the man page renders cleanly and names every option
 # that --help names.
@@ -17,14 +17,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/korvex > install.log 2>&1 || { fail "install"; cat install.log; }
-expected="bin/korvex-host
-lib/korvex-gost/Korvex_GOST.so
-lib/korvex-gost/Korvex_GOST2012_256.so
-lib/korvex-gost/Korvex_GOST2012_512.so
-lib/korvex-gost/Korvex_GOST_CryptoPro.so
-share/doc/korvex-gost/LICENSE
-share/doc/korvex-gost/README.md
-share/man/man1/korvex-host.1"
+expected=$( (printf '%s\n' bin/korvex-host share/doc/korvex-gost/LICENSE share/doc/korvex-gost/README.md \
+  share/man/man1/korvex-host.1
+  family | cut -d'|' -f1 | sed 's|^|lib/korvex-gost/|; s|$|.so|') | LC_ALL=C sort)
 installed=$(cd stage/opt/korvex && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [[ $installed == "$expected" ]] && pass || fail "the install holds: $installed"
 for doc in README.md LICENSE; do
@@ -39,10 +34,7 @@ printf abc > abc
 abc=$(known GOST abc) abc512=$(known GOST-2012-512 abc)
 expect "installed: the default plug-in" 0 "$abc  abc" '^$' -- "$host" abc
 expect "installed: a plug-in by name" 0 "GOST-2012-512 (abc) = $abc512" '^$' -- "$host" -a gost-2012-512 abc
-expect "installed: the list" 0 "GOST 64 $plugins/Korvex_GOST.so
-GOST-2012-256 64 $plugins/Korvex_GOST2012_256.so
-GOST-2012-512 128 $plugins/Korvex_GOST2012_512.so
-GOST-CryptoPro 64 $plugins/Korvex_GOST_CryptoPro.so" '^$' -- "$host" --list
+expect "installed: the list" 0 "$(family_list "$plugins" .so)" '^$' -- "$host" --list
 "$host" -a gost-cryptopro -a gost-2012-256 abc > tags.list
 "$host" abc >> tags.list
 expect "installed: a list of several algorithms" 0 "$(yes 'abc: OK' | head -n 3)" '^$' -- "$host" -c tags.list
