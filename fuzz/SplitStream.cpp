@@ -7,6 +7,7 @@
 
 #include "GostBlocks.h"
 #include "GostPaths.h"
+#include "InPieces.h"
 #include "NettleOracle.h"
 
 #include "StreebogBlocks.h"
@@ -22,32 +23,15 @@
 
 namespace {
 
-std::string InPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
-                     GostRunFunction Run) {
-    GostContext Ctx;
-    GostReset(Ctx);
+// The lengths between the cuts, the last piece left to the feeder.
+std::vector<std::uint32_t> PiecesBetween(const std::vector<std::size_t>& Cuts) {
+    std::vector<std::uint32_t> Pieces;
     std::size_t At = 0;
     for (std::size_t Cut : Cuts) {
-        GostUpdateUsing(Ctx, Message + At, std::uint32_t(Cut - At), Run);
+        Pieces.push_back(std::uint32_t(Cut - At));
         At = Cut;
     }
-    GostUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Run);
-    const DigestText Text = GostFinalUsing(Ctx, Run);
-    return {Text.begin(), Text.end()};
-}
-
-std::string StreebogInPieces(const std::uint8_t* Message, const std::vector<std::size_t>& Cuts, std::size_t Length,
-                             unsigned Bits, StreebogRunFunction Run) {
-    StreebogContext Ctx;
-    StreebogReset(Ctx, Bits);
-    std::size_t At = 0;
-    for (std::size_t Cut : Cuts) {
-        StreebogUpdateUsing(Ctx, Message + At, std::uint32_t(Cut - At), Run);
-        At = Cut;
-    }
-    StreebogUpdateUsing(Ctx, Message + At, std::uint32_t(Length - At), Run);
-    const StreebogText Text = StreebogFinalUsing(Ctx, Run);
-    return {Text.Chars.data(), Text.Length};
+    return Pieces;
 }
 
 void Fail(const char* What) {
@@ -69,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     std::sort(Cuts.begin(), Cuts.end());
 
     const std::string_view Bytes(reinterpret_cast<const char*>(Message), Length);
+    const std::vector<std::uint32_t> Pieces = PiecesBetween(Cuts);
     const std::string Expected = NettleDigest(Bytes);
     GostContext Whole;
     GostReset(Whole);
@@ -76,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const DigestText WholeText = GostFinal(Whole);
     if (std::string(WholeText.begin(), WholeText.end()) != Expected) Fail("the one-shot digest differs from nettle's");
     for (const GostPath& Path : GostPaths)
-        if (ThisCpuRuns(Path.Needs) && InPieces(Message, Cuts, Length, Path.Run) != Expected) Fail(Path.Name);
+        if (ThisCpuRuns(Path.Needs) && GostDigestWith(Path.Run, Bytes, Pieces) != Expected) Fail(Path.Name);
     for (const unsigned Bits : {256u, 512u}) {
         const std::string ExpectedText = NettleStreebogDigest(Bytes, Bits);
         for (const StreebogPath& Path : StreebogPaths)
-            if (ThisCpuRuns(Path.Needs) && StreebogInPieces(Message, Cuts, Length, Bits, Path.Run) != ExpectedText)
+            if (ThisCpuRuns(Path.Needs) && StreebogDigestWith(Path.Run, Bytes, Bits, Pieces) != ExpectedText)
                 Fail(Path.Name);
     }
     return 0;

@@ -4,9 +4,8 @@
 // this CPU lacks what the path needs: one fixture for both engines, with one
 // way of feeding a message in pieces.
 
-#include "GostBlocks.h"
 #include "GostPaths.h"
-#include "StreebogBlocks.h"
+#include "InPieces.h"
 #include "StreebogPaths.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +21,6 @@
 unsigned FeaturesOfThisCpu();
 // Skips the running test where this CPU lacks what the path Name needs.
 void SkipUnlessThisCpuHas(unsigned Needs, const char* Name);
-
-// Random piece lengths, each below Most, that add up to Length.
-std::vector<std::uint32_t> RandomPieces(std::size_t Length, std::uint32_t Most, std::mt19937& Generator);
-
-// The digest text of Message through Run, fed in the given piece lengths and then the rest.
-std::string GostDigestWith(GostRunFunction Run, std::string_view Message,
-                           const std::vector<std::uint32_t>& Pieces = {});
-std::string StreebogDigestWith(StreebogRunFunction Run, std::string_view Message, unsigned Bits,
-                               const std::vector<std::uint32_t>& Pieces = {});
 
 template <typename Path> class PathTest : public testing::TestWithParam<Path> {
 protected:
