@@ -1,13 +1,12 @@
-// What the CPU's words give, and what each path needs, written here apart
-// from the engines: a path that needs less than its instructions do would
-// fault on a CPU that lacks the rest.
+// What the CPU's words give, and each engine's paths against the tests' own
+// model of them.
 
+#include "PathModel.h"
 #include "PathTest.h"
 #include "StreebogPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace {
@@ -54,28 +53,20 @@ TEST(CpuFeatures, DecodedFromTheCpuidWordsAndXcr0) {
     for (const auto& C : Cases) EXPECT_EQ(DecodeCpuFeatures(C.Words), C.Features) << C.Name;
 }
 
-// What each path's instructions need, path by path.
-const std::map<std::string, unsigned> Needs = {
-    {"reference", 0},
-    {"interleaved", 0},
-    {"sse2", CpuSse2},
-    {"avx-bmi", CpuAvx | CpuBmi1},
-    {"ssse3", CpuSse2 | CpuSsse3},
-    {"avx", CpuAvx},
-    {"portable", 0},
-    {"mmx", CpuMmx},
-    {"avx512-gfni", CpuAvx512Vbmi | CpuGfni},
-};
-
-// Either engine's path record: a name and the features that it needs.
-template <typename Path> void ExpectNeedsOfItsInstructions(const Path& P) {
-    ASSERT_TRUE(Needs.contains(P.Name)) << P.Name << " is not in the table";
-    EXPECT_EQ(P.Needs, Needs.at(P.Name)) << P.Name;
+// Each engine's table is the model's: the same paths, in the same order,
+// each needing what the model says.
+template <typename Path, std::size_t Count>
+void ExpectTheModel(const Path (&Table)[Count], const std::vector<ModelPath>& Model) {
+    ASSERT_EQ(Count, Model.size()) << "a path was not built, or is not in the model";
+    for (std::size_t i = 0; i < Count; ++i) {
+        EXPECT_EQ(Table[i].Name, Model[i].Name);
+        EXPECT_EQ(Table[i].Needs, Model[i].Needs) << Model[i].Name;
+    }
 }
 
 TEST(PathNeeds, EachPathNeedsWhatItsInstructionsNeed) {
-    for (const GostPath& Path : GostPaths) ExpectNeedsOfItsInstructions(Path);
-    for (const StreebogPath& Path : StreebogPaths) ExpectNeedsOfItsInstructions(Path);
+    ExpectTheModel(GostPaths, GostModel);
+    ExpectTheModel(StreebogPaths, StreebogModel);
 }
 
 } // namespace

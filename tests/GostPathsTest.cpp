@@ -3,6 +3,7 @@
 
 #include "FloatingPoint.h"
 #include "KnownDigests.h"
+#include "PathModel.h"
 #include "PathTest.h"
 #include "TestBytes.h"
 #if defined(KORVEX_HAVE_X86_PATHS)
@@ -15,33 +16,17 @@
 
 namespace {
 
-// The names of the table's paths, all of them or those that this CPU runs as
-// the engine reads it.
-std::vector<std::string> Names(bool OnlyThoseThisCpuRuns) {
+// The names of the table's paths that this CPU runs, as the engine reads it.
+std::vector<std::string> NamesThisCpuRuns() {
     std::vector<std::string> Names;
     for (const GostPath& Path : GostPaths)
-        if (!OnlyThoseThisCpuRuns || ThisCpuRuns(Path.Needs)) Names.push_back(Path.Name);
+        if (ThisCpuRuns(Path.Needs)) Names.push_back(Path.Name);
     return Names;
 }
 
-// The paths that a CPU with these features must be given, in order.
-std::vector<std::string> ExpectedPaths([[maybe_unused]] unsigned Features) {
-    std::vector<std::string> Expected = {"reference", "interleaved"};
-#if defined(__x86_64__)
-    if (Features & CpuSse2) Expected.push_back("sse2");
-    if ((Features & CpuAvx) && (Features & CpuBmi1)) Expected.push_back("avx-bmi");
-#elif defined(__i386__)
-    if (Features & CpuSse2) Expected.push_back("sse2");
-    if ((Features & CpuSse2) && (Features & CpuSsse3)) Expected.push_back("ssse3");
-    if (Features & CpuAvx) Expected.push_back("avx");
-#endif
-    return Expected;
-}
-
 TEST(GostDispatcher, ThisCpuGetsTheBestPathsItHasTheFeaturesFor) {
-    EXPECT_EQ(Names(false), ExpectedPaths(~0u)) << "a path was not built";
-    const std::vector<std::string> Runnable = Names(true);
-    EXPECT_EQ(Runnable, ExpectedPaths(FeaturesOfThisCpu()));
+    const std::vector<std::string> Runnable = NamesThisCpuRuns();
+    EXPECT_EQ(Runnable, RunnableNames(GostModel, FeaturesOfThisCpu()));
     // Run under an emulated CPU model, the test is told which path is its best.
     if (const char* Best = std::getenv("KORVEX_BEST_PATH")) {
         EXPECT_EQ(Runnable.back(), Best) << "the best path for this CPU model";

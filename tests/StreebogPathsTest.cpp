@@ -5,6 +5,7 @@
 
 #include "FloatingPoint.h"
 #include "KnownDigests.h"
+#include "PathModel.h"
 #include "PathTest.h"
 #include "StreebogConstants.h"
 #include "TestBytes.h"
@@ -123,23 +124,12 @@ TEST_P(StreebogOnEveryPath, LeavesFloatingPointWorking) {
     EXPECT_TRUE(X87ArithmeticWorks());
 }
 
-// The best path for these features, named apart from the engine's list.
-const char* BestStreebogPath([[maybe_unused]] unsigned Have) {
-#if defined(__i386__) || defined(__x86_64__)
-    if ((Have & CpuAvx512Vbmi) && (Have & CpuGfni)) return "avx512-gfni";
-#endif
-#if defined(__i386__)
-    if (Have & CpuMmx) return "mmx";
-#endif
-    return "portable";
-}
-
 TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
     const StreebogPath* Chosen = nullptr;
     for (const StreebogPath& Path : StreebogPaths)
         if (Path.Run == StreebogFastestRun()) Chosen = &Path;
     ASSERT_NE(Chosen, nullptr);
-    EXPECT_STREQ(Chosen->Name, BestStreebogPath(FeaturesOfThisCpu()));
+    EXPECT_EQ(Chosen->Name, RunnableNames(StreebogModel, FeaturesOfThisCpu()).back());
     // Run under an emulated CPU model, the test is told which path is its best.
     if (const char* Best = std::getenv("KORVEX_BEST_STREEBOG_PATH")) {
         EXPECT_STREQ(Chosen->Name, Best) << "the best path for this CPU model";
