@@ -119,8 +119,13 @@ int LoadPlugins(const Options& Opts, Plugins& P) {
                    stderr);
         return UsageStatus;
     }
+    // Hashing needs only the names asked for; a check list's tags and the
+    // list need them all.
+    std::vector<std::string> Wanted;
+    if (!Opts.Check && !Opts.List)
+        Wanted = Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
     std::vector<std::string> Skipped;
-    AddPluginsIn(Folder, P.Known, Skipped);
+    AddPluginsIn(Folder, P.Known, Skipped, Wanted);
     if (Opts.List) {
         for (const std::string& Reason : Skipped) std::fprintf(stderr, "korvex-host: %s\n", Reason.c_str());
         return 0;

@@ -46,8 +46,11 @@ bool OpenNamedPlugin(const std::string& Path, NamedPlugin& Opened, std::string& 
     return false;
 }
 
-void AddPluginsIn(const std::string& Folder, std::vector<NamedPlugin>& Plugins, std::vector<std::string>& Skipped) {
+void AddPluginsIn(const std::string& Folder, std::vector<NamedPlugin>& Plugins, std::vector<std::string>& Skipped,
+                  const std::vector<std::string>& Wanted) {
+    const auto Known = [&](const std::string& Name) { return FindPlugin(Plugins, Name).has_value(); };
     for (const std::string& Path : LibrariesIn(Folder)) {
+        if (!Wanted.empty() && std::all_of(Wanted.begin(), Wanted.end(), Known)) return;
         NamedPlugin Opened;
         std::string Error;
         if (OpenNamedPlugin(Path, Opened, Error)) Plugins.push_back(std::move(Opened));

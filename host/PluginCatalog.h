@@ -22,8 +22,11 @@ struct NamedPlugin {
 // a message that names the file.
 bool OpenNamedPlugin(const std::string& Path, NamedPlugin& Opened, std::string& Error);
 // Adds the usable plug-ins of Folder, in the order of their file names, and
-// the reason for each library of it that is not one to Skipped.
-void AddPluginsIn(const std::string& Folder, std::vector<NamedPlugin>& Plugins, std::vector<std::string>& Skipped);
+// the reason for each library of it that is not one to Skipped. With names
+// Wanted, it stops once Plugins holds each of them: loading a library costs
+// more than hashing a small file.
+void AddPluginsIn(const std::string& Folder, std::vector<NamedPlugin>& Plugins, std::vector<std::string>& Skipped,
+                  const std::vector<std::string>& Wanted = {});
 // The first of Plugins whose name is Name in any case.
 std::optional<std::size_t> FindPlugin(const std::vector<NamedPlugin>& Plugins, std::string_view Name);
 void CloseAll(std::vector<NamedPlugin>& Plugins);
