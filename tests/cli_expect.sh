@@ -44,6 +44,14 @@ skip_without() {
   exit 77
 }
 
+# skip_unless_coreutils_9_1 COMMAND: where COMMAND is another version,
+# whose wording and edge cases may differ, the test is skipped.
+skip_unless_coreutils_9_1() {
+  [[ $("$1" --version | head -1) == *" 9.1" ]] && return
+  echo "skip: $1 here is not coreutils 9.1: $("$1" --version | head -1)"
+  exit 77
+}
+
 # alike NAME TOOL STATUS TOOL_STATUS OUT_SED [ERR_SED]: our run (ours.out,
 # ours.err) beside another tool's (tool.out, tool.err): the same status, and
 # the same output once the tool's goes through OUT_SED; with ERR_SED the

@@ -15,10 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export LC_ALL=C
 
-if [[ $(cksum --version | head -1) != *" 9.1" ]]; then
-  echo "skip: cksum here is not coreutils 9.1: $(cksum --version | head -1)"
-  exit 77
-fi
+skip_unless_coreutils_9_1 cksum
 
 printf abc > abc
 printf 'message digest' > md

@@ -12,10 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-if [[ $(sha256sum --version | head -1) != *" 9.1" ]]; then
-  echo "skip: sha256sum here is not coreutils 9.1: $(sha256sum --version | head -1)"
-  exit 77
-fi
+skip_unless_coreutils_9_1 sha256sum
 
 cr=$'\r'
 printf abc > abc
