@@ -38,16 +38,6 @@ struct Guarded {
     }
 };
 
-// The published digests of the plug-in's algorithm, from the known digests.
-std::vector<KnownDigest> PublishedDigests() {
-    if (Name == "GOST") return TestSetDigests;
-    if (Name == "GOST-CryptoPro") return CryptoProDigests;
-    std::vector<KnownDigest> Digests;
-    for (const StreebogKnownDigest& Known : StreebogDigests)
-        Digests.push_back({Known.Message, TextLength == 128 ? Known.Of512 : Known.Of256});
-    return Digests;
-}
-
 TEST_F(Contract, InitCopiesTheNameWithinMaxLen) {
     const struct {
         std::int32_t MaxLen;
@@ -73,7 +63,7 @@ TEST_F(Contract, DigestsFilesOfEverySizeAroundTheBoundaries) {
 }
 
 TEST_F(Contract, PublishedDigestsOfFiles) {
-    for (const auto& [Message, Expected] : PublishedDigests()) {
+    for (const auto& [Message, Expected] : PublishedDigests(Name)) {
         if (Message.empty()) continue; // an empty file is refused
         EXPECT_EQ(Hash(Dir.Write("f", Message)), Expected) << Message.size() << " bytes";
     }
