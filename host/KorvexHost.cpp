@@ -93,6 +93,11 @@ void SayAll(const std::vector<std::string>& Messages) {
     for (const std::string& Each : Messages) std::fprintf(stderr, "korvex-host: %s\n", Each.c_str());
 }
 
+int SayMissing(const AlgorithmSource& Source) {
+    std::fprintf(stderr, "korvex-host: no usable plug-in %s: %s\n", Source.Name.c_str(), Source.Missing.c_str());
+    return PluginStatus;
+}
+
 // As cksum words an unknown --algorithm: the names there are, one a line.
 int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
     SayAll(LeftOut(P.Catalog));
@@ -119,7 +124,7 @@ int LoadPlugins(const Options& Opts, RunPlugins& P) {
     if (!Opts.PluginPath.empty()) {
         if (!IdentifyPlugin(Opts.PluginPath, P.Named, Error)) {
             std::fprintf(stderr, "korvex-host: %s\n", Error.c_str());
-            return UsageStatus;
+            return PluginStatus;
         }
         P.Algorithms.push_back(SourceOf(P.Named));
         P.Chosen.push_back(0);
@@ -133,9 +138,11 @@ int LoadPlugins(const Options& Opts, RunPlugins& P) {
     }
     // Hashing needs only the names asked for; a check list's tags and the
     // list may be any.
+    const std::vector<std::string> Asked =
+        Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
     std::vector<std::string> Wanted;
     if (Opts.Check || Opts.List) OpenAllPlugins(P.Catalog);
-    else Wanted = Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
+    else Wanted = Asked;
     for (const std::string& Name : Wanted) OpenPluginsThatMayGive(P.Catalog, Name);
     if (Opts.List) return 0;
     if (const std::vector<std::string> Clashes = NameClashes(P.Catalog, Wanted); !Clashes.empty()) {
@@ -144,8 +151,7 @@ int LoadPlugins(const Options& Opts, RunPlugins& P) {
     }
     for (AlgorithmSource& Each : AlgorithmsOf(P.Catalog)) P.Algorithms.push_back(std::move(Each));
     if (!Opts.PluginPath.empty()) return 0;
-    for (const std::string& Name :
-         Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms) {
+    for (const std::string& Name : Asked) {
         const std::optional<std::size_t> Found = FindAlgorithm(P, Name);
         if (!Found) return UnknownAlgorithm(P, Name);
         // A check fails the lines of a plug-in that is not there, if it meets any.
@@ -153,9 +159,7 @@ int LoadPlugins(const Options& Opts, RunPlugins& P) {
             std::vector<std::string> Others = LeftOut(P.Catalog);
             std::erase(Others, Source.Missing);
             SayAll(Others);
-            std::fprintf(stderr, "korvex-host: no usable plug-in %s: %s\n", Source.Name.c_str(),
-                         Source.Missing.c_str());
-            return PluginStatus;
+            return SayMissing(Source);
         }
         P.Chosen.push_back(*Found);
     }
@@ -359,9 +363,14 @@ int Run(const Options& Opts, Output& Out) {
     if (Status == 0) {
         if (Opts.List) Status = ListPlugins(P, Out);
         if (Opts.Info)
-            for (std::size_t i : P.Chosen)
-                if (const IdentifiedPlugin* Chosen = P.Algorithms[i].Plugin)
+            for (std::size_t i : P.Chosen) {
+                if (const IdentifiedPlugin* Chosen = P.Algorithms[i].Plugin) {
                     Emit(Out, Chosen->Path + "\n" + Chosen->Name + " " + std::to_string(Chosen->DigestLength));
+                    continue;
+                }
+                Flush(Out);
+                Status = SayMissing(P.Algorithms[i]);
+            }
         StartProgress(Out.Shown, Opts.Progress);
         if (Opts.Check)
             for (const auto& List : Opts.Operands) Status = std::max(Status, CheckList(P, Opts, List, Out));
