@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-const char PluginFilePrefix[] = "Korvex_";
+const char PluginFilePrefix[] = KORVEX_PLUGIN_FILE_PREFIX;
 
 namespace {
 
