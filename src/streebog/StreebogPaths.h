@@ -34,4 +34,4 @@ inline constexpr StreebogPath StreebogPaths[] = {
 };
 
 // The path that each context takes at its reset: the fastest this CPU runs.
-inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogRunFunction>(StreebogPaths); }
+inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogPaths>(); }
