@@ -36,19 +36,18 @@ TEST_F(WindowsPluginTest, FileHeldOpenForWritingIsRefused) {
     EXPECT_EQ(Hash(Path, Dest), 64) << "readable again once the writer is gone";
 }
 
-// cp and a shell's > keep the file and its length: only the last-write time tells.
-TEST_F(WindowsPluginTest, RewrittenInPlaceBetweenTheOpensIsRefused) {
+// cp and a shell's > keep the file and its length: a file rewritten so just
+// before the call is hashed in its new version, not in a mix of both.
+TEST_F(WindowsPluginTest, RewrittenInPlaceJustBeforeTheOpenGivesTheNewBytes) {
     ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string After(3 * 65536, 'b');
     const std::string Path = Dir.Write("rewritten", std::string(3 * 65536, 'a'));
-    // The rewrite must fall in a later tick of the file system's clock than the file's creation.
-    Sleep(50);
+    const std::string Want = PluginFixture::Hash(Dir.Write("after", After));
+    ASSERT_NE(Want, "");
     const OpenCounts Before = CountedOpens();
-    RewriteBeforeSecondOpen(Path, std::string(3 * 65536, 'b'));
-    std::array<char, 65> Dest;
-    Dest.fill('#');
-    EXPECT_EQ(Hash(Path, Dest), 0) << "a digest of the new bytes, read after measuring the old";
-    EXPECT_EQ(Dest[0], '#');
-    EXPECT_EQ(CountedOpens().Ansi - Before.Ansi, 2) << "the rewrite did not fall between the opens";
+    RewriteBeforeNextOpen(Path, After);
+    EXPECT_EQ(PluginFixture::Hash(Path), Want);
+    EXPECT_EQ(CountedOpens().Ansi - Before.Ansi, 1) << "the rewrite did not fall before the one open";
 }
 
 TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
