@@ -12,10 +12,9 @@ namespace {
 
 HANDLE AsHandle(FileHandle File) { return reinterpret_cast<HANDLE>(File); }
 
-// What the attribute query, made just before the open, says is no file: a
-// folder (a volume's root among them, \\?\C:\, whose open would open the
-// volume) or a device or FIFO of Wine's host system. The thread's last error
-// is still the query's.
+// What the attribute query, made just before the open, says is no file to
+// open: a folder (a volume's root among them, as \\?\C:\) or a device or
+// FIFO of Wine's host system. The thread's last error is still the query's.
 bool RefusedBeforeOpen(DWORD Attributes) {
     return IsHostSystemSpecialFile(Attributes) ||
            (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY));
@@ -92,8 +91,7 @@ FileHandle FileOpen(const char* Path, std::uint64_t& Size) {
     // Checked again on the handle, since the path may have changed since the
     // attribute query: consoles, pipes and serial ports could block a read.
     BY_HANDLE_FILE_INFORMATION Info;
-    if (GetFileType(File) != FILE_TYPE_DISK || !GetFileInformationByHandle(File, &Info) ||
-        (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (GetFileType(File) != FILE_TYPE_DISK || !GetFileInformationByHandle(File, &Info)) {
         CloseHandle(File);
         return NoFile;
     }
