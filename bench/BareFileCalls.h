@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
-// Measures the file, then opens it again and reads up to Size bytes of it
-// into Buffer, as the plug-in's file driver does; false if a call fails.
+// Opens the file once, takes its size from the handle and reads up to Size
+// bytes of it into Buffer, as the plug-in's file driver does; false if a
+// call fails.
 bool BareFileCalls(const char* Path, void* Buffer, std::size_t Size);

@@ -13,12 +13,13 @@ using CreateFileWFunction = decltype(&CreateFileW);
 std::atomic<int> AnsiOpens{0}, WideOpens{0};
 CreateFileAFunction RealCreateFileA = nullptr;
 CreateFileWFunction RealCreateFileW = nullptr;
-int OpensBeforeRewrite = 0;
+bool RewritePending = false;
 std::string RewritePath, RewriteBytes;
 std::wstring LastWide;
 
 void BeforeOpen() {
-    if (OpensBeforeRewrite == 0 || --OpensBeforeRewrite > 0) return;
+    if (!RewritePending) return;
+    RewritePending = false;
     const HANDLE File = RealCreateFileA(RewritePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
     DWORD Written = 0;
@@ -71,7 +72,7 @@ void* PatchImport(HMODULE Module, const char* Name, void* Replacement) {
 bool CountOpens(void* Library) {
     const auto Module = static_cast<HMODULE>(Library);
     AnsiOpens = WideOpens = 0;
-    OpensBeforeRewrite = 0;
+    RewritePending = false;
     LastWide.clear();
     RealCreateFileA = reinterpret_cast<CreateFileAFunction>(
         PatchImport(Module, "CreateFileA", reinterpret_cast<void*>(&CountingCreateFileA)));
@@ -82,10 +83,10 @@ bool CountOpens(void* Library) {
 
 OpenCounts CountedOpens() { return {AnsiOpens.load(), WideOpens.load()}; }
 
-void RewriteBeforeSecondOpen(const std::string& Path, const std::string& Bytes) {
+void RewriteBeforeNextOpen(const std::string& Path, const std::string& Bytes) {
     RewritePath = Path;
     RewriteBytes = Bytes;
-    OpensBeforeRewrite = 2;
+    RewritePending = true;
 }
 
 std::wstring LastWideName() { return LastWide; }

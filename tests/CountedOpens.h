@@ -3,7 +3,7 @@
 // Counts the loaded DLL's own calls to CreateFileA and CreateFileW, by
 // pointing its import slots at counting stand-ins: the way to see which
 // route a path took, and that a device was never opened at all. The
-// stand-ins can also change a file on cue, and tell the last wide name.
+// stand-ins can also rewrite a file on cue, and tell the last wide name.
 
 #include <string>
 
@@ -16,8 +16,8 @@ struct OpenCounts {
 // imports lack either.
 bool CountOpens(void* Library);
 OpenCounts CountedOpens();
-// Just before the DLL's second open from now, Path is rewritten in place:
-// the same file and length, other bytes.
-void RewriteBeforeSecondOpen(const std::string& Path, const std::string& Bytes);
+// Just before the DLL's next open, Path is written over from its start: the
+// same file, other bytes.
+void RewriteBeforeNextOpen(const std::string& Path, const std::string& Bytes);
 // The name that the DLL last gave CreateFileW.
 std::wstring LastWideName();

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sys/stat.h>
+#include <cstdio>
 
 namespace {
 
@@ -114,21 +114,20 @@ TEST(HashFile, RefusesWhatIsNotARegularFile) {
     }
 }
 
-// The identity tells that the file read is the file measured: each of its
-// fields is the file's own, as stat gives it.
-TEST(FileLayer, IdentityIsTheFilesOwnStat) {
+// The size and the bytes are those of the file that the handle opened: one
+// renamed over its path afterwards is neither measured nor read.
+TEST(FileLayer, TheHandleMeasuresAndReadsTheFileItOpened) {
     TempDir Dir;
     const std::string Path = Dir.Write("f", "some bytes");
-    FileIdentity Identity{};
-    const FileHandle File = FileOpen(Path.c_str(), Identity);
+    std::uint64_t Size = 0;
+    const FileHandle File = FileOpen(Path.c_str(), Size);
     ASSERT_NE(File, NoFile);
+    ASSERT_EQ(std::rename(Dir.Write("new", "other, longer bytes").c_str(), Path.c_str()), 0);
+    char Bytes[64] = {};
+    EXPECT_EQ(FileRead(File, Bytes, sizeof Bytes), 10);
     FileClose(File);
-    struct stat Info;
-    ASSERT_EQ(stat(Path.c_str(), &Info), 0);
-    EXPECT_EQ(Identity.Volume, std::uint64_t(Info.st_dev));
-    EXPECT_EQ(Identity.Index, std::uint64_t(Info.st_ino));
-    EXPECT_EQ(Identity.Changed, std::uint64_t(Info.st_ctim.tv_sec) * 1000000000u + std::uint64_t(Info.st_ctim.tv_nsec));
-    EXPECT_EQ(Identity.Size, std::uint64_t(Info.st_size));
+    EXPECT_EQ(Size, 10u);
+    EXPECT_STREQ(Bytes, "some bytes");
 }
 
 TEST(HashFile, RejectsOtherAlgorithmsAfterTakingTheSize) {

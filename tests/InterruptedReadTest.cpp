@@ -1,6 +1,6 @@
 // The POSIX file layer under reads that a signal interrupts or that fail
-// part-way, and over a file that changes between the opens or while it is
-// read. The system's open64 and read are wrapped at link time (--wrap), so the
+// part-way, and over a file that changes just before its open or while it
+// is read. The system's open64 and read are wrapped at link time (--wrap), so the
 // real layer runs with these on cue.
 
 #include "CryptoAPI.h"
@@ -16,9 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -28,7 +26,7 @@ namespace {
 std::atomic<const char*> Script{""};
 
 // A file whose bytes the wrapped calls change, and how: written over in
-// place (same inode, same length) just before its second open, or grown.
+// place (same inode, same length) just before its open, or grown.
 struct ChangingFile {
     std::string Path, Rewrite;
     int Opens = 0;
@@ -48,7 +46,7 @@ extern "C" int __wrap_open64(const char* Path, int Flags, ...) {
     va_start(Args, Flags);
     const mode_t Mode = (Flags & O_CREAT) ? va_arg(Args, mode_t) : 0;
     va_end(Args);
-    if (Path == Changing.Path && ++Changing.Opens == 2 && !Changing.Rewrite.empty())
+    if (Path == Changing.Path && ++Changing.Opens == 1 && !Changing.Rewrite.empty())
         WriteInPlace(std::ios::trunc, Changing.Rewrite);
     return __real_open64(Path, Flags, Mode);
 }
@@ -97,19 +95,19 @@ TEST(InterruptedReads, AFailedReadFailsTheFile) {
     Script = "";
 }
 
-// cp and a shell's > keep the inode: only the change time tells.
-TEST(ChangedFiles, RewrittenInPlaceBetweenTheOpensIsRefused) {
+// cp and a shell's > keep the inode: a file rewritten so just before the
+// call is hashed in its new version, not in a mix of both.
+TEST(ChangedFiles, RewrittenInPlaceJustBeforeTheOpenGivesTheNewBytes) {
     TempDir Dir;
-    const std::string Before(3 * ReadChunkSize, 'a'), After(3 * ReadChunkSize, 'b');
-    Changing = {Dir.Write("f", Before), After};
-    // The rewrite must fall in a later tick of the file system's clock than the file's creation.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    HashText Text{};
-    Text.Chars.fill('#');
-    EXPECT_EQ(HashFile(AlgGost, Changing.Path.c_str(), Text), HashReadFailed)
-        << "gave " << std::string(Text.Chars.data(), Text.Length) << "; the new bytes' digest is "
-        << NettleDigest(After);
-    EXPECT_EQ(Changing.Opens, 2);
+    const std::string Before(3 * ReadChunkSize, 'a');
+    for (const std::size_t Length : {3 * ReadChunkSize, ReadChunkSize + 5, 4 * ReadChunkSize}) {
+        const std::string After(Length, 'b');
+        Changing = {Dir.Write("f", Before), After};
+        HashText Text{};
+        ASSERT_EQ(HashFile(AlgGost, Changing.Path.c_str(), Text), HashOk) << Length;
+        EXPECT_EQ(std::string(Text.Chars.data(), Text.Length), NettleDigest(After)) << Length;
+        EXPECT_EQ(Changing.Opens, 1) << Length;
+    }
     Changing = {};
 }
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct Entry {
-    ScriptedFile Script;
-    int Opens = 0;
-};
-
 struct OpenFile {
     const ScriptedFile* Script;
     std::string Contents;
@@ -24,7 +19,7 @@ struct OpenFile {
 
 struct World {
     std::mutex Lock;
-    std::map<std::string, Entry> Files;
+    std::map<std::string, ScriptedFile> Files;
     std::map<FileHandle, OpenFile> Handles;
     FileHandle Next = 1;
     ScriptedCalls Calls;
@@ -39,7 +34,7 @@ World& TheWorld() {
 
 void ScriptFile(const std::string& Path, const ScriptedFile& File) {
     std::lock_guard Guard(TheWorld().Lock);
-    TheWorld().Files[Path] = Entry{File};
+    TheWorld().Files[Path] = File;
 }
 
 void ClearScript() {
@@ -59,25 +54,18 @@ ScriptedCalls ScriptedCallCounts() {
     return TheWorld().Calls;
 }
 
-FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
+FileHandle FileOpen(const char* Path, std::uint64_t& Size) {
     World& W = TheWorld();
     std::lock_guard Guard(W.Lock);
     ++W.Calls.Opens;
     const auto Found = W.Files.find(Path);
     if (Found == W.Files.end()) return NoFile;
-    Entry& E = Found->second;
-    const bool IsFirstOpen = E.Opens++ == 0;
-    const auto& Contents = IsFirstOpen ? E.Script.AtSizeQuery : E.Script.AtRead;
-    if (!Contents || E.Script.QueryFails) return NoFile;
-    // Other contents at a later open stand for changes after it (a file that
-    // grows while it is read), unless the script says the file was replaced
-    // or rewritten: the identity keeps the size that the first open saw.
-    const bool Replaced = E.Script.Replaced && !IsFirstOpen, Rewritten = E.Script.Rewritten && !IsFirstOpen;
-    const bool Resized = E.Script.Resized && !IsFirstOpen;
-    const std::uint64_t Size =
-        (Replaced || Rewritten || Resized || !E.Script.AtSizeQuery ? *Contents : *E.Script.AtSizeQuery).size();
-    Identity = {1, Replaced ? 2u : 1u, Rewritten ? 2u : 1u, Size};
-    W.Handles[W.Next] = OpenFile{&E.Script, *Contents};
+    const ScriptedFile& Script = Found->second;
+    if (Script.Missing || Script.QueryFails) return NoFile;
+    // A size other than the contents' stands for a file that shrinks or grows
+    // once it is open.
+    Size = Script.SizeAtOpen >= 0 ? std::uint64_t(Script.SizeAtOpen) : Script.Contents.size();
+    W.Handles[W.Next] = OpenFile{&Script, Script.Contents};
     return W.Next++;
 }
 

@@ -1,22 +1,19 @@
 #pragma once
 
 // A scripted stand-in for the platform's file layer, linked only into test
-// builds: it makes the races between the size query and the read happen on
-// cue.
+// builds: a file whose reads bring other than the size that its open took,
+// and reads that fail, on cue.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 struct ScriptedFile {
-    std::optional<std::string> AtSizeQuery; // contents seen by the first open; none: missing
-    std::optional<std::string> AtRead;      // contents seen by later opens; none: deleted
+    std::string Contents = "";              // what reads deliver
+    bool Missing = false;                   // the path names no file
+    std::int64_t SizeAtOpen = -1;           // the size that the open takes; -1: the contents'
     std::int64_t FailReadAfter = -1;        // a read fails once this many bytes were delivered
     std::uint32_t MostPerRead = 0xFFFFFFFF; // reads deliver at most this many bytes
-    bool QueryFails = false;                // an open's query of its handle fails
-    bool Replaced = false;                  // later opens see another file than the first
-    bool Rewritten = false;                 // later opens see the same file, written to since
-    bool Resized = false;                   // as Rewritten, within one tick of the change time's clock
+    bool QueryFails = false;                // the open's query of its handle fails
 };
 
 void ScriptFile(const std::string& Path, const ScriptedFile& File);

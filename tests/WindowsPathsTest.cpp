@@ -115,8 +115,8 @@ TEST_F(WindowsPaths, FullFormsAroundMaxPathOpenByTheirRoute) {
         ASSERT_EQ(Path.size(), Length);
         ASSERT_TRUE(WriteNewFile(Path, AsText(FileVectorBytes(Vector)))) << Length;
         OpenCounts Want = CountedOpens();
-        // Two opens: one to take the size, one to read.
-        (Length < MAX_PATH ? Want.Ansi : Want.Wide) += 2;
+        // One open, which takes the size and reads.
+        ++(Length < MAX_PATH ? Want.Ansi : Want.Wide);
         EXPECT_EQ(Hash(Path), Vector.Digest) << "a full form of " << Length << " characters";
         EXPECT_TRUE(CountedOpens() == Want) << "a full form of " << Length << " characters took the other route";
     }

@@ -36,19 +36,18 @@ TEST_F(WindowsPluginTest, FileHeldOpenForWritingIsRefused) {
     EXPECT_EQ(Hash(Path, Dest), 64) << "readable again once the writer is gone";
 }
 
-// cp and a shell's > keep the file and its length: only the last-write time tells.
-TEST_F(WindowsPluginTest, RewrittenInPlaceBetweenTheOpensIsRefused) {
+// cp and a shell's > keep the file and its length: a file rewritten so just
+// before the call is hashed in its new version, not in a mix of both.
+TEST_F(WindowsPluginTest, RewrittenInPlaceJustBeforeTheOpenGivesTheNewBytes) {
     ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string After(3 * 65536, 'b');
     const std::string Path = Dir.Write("rewritten", std::string(3 * 65536, 'a'));
-    // The rewrite must fall in a later tick of the file system's clock than the file's creation.
-    Sleep(50);
+    const std::string Want = PluginFixture::Hash(Dir.Write("after", After));
+    ASSERT_NE(Want, "");
     const OpenCounts Before = CountedOpens();
-    RewriteBeforeSecondOpen(Path, std::string(3 * 65536, 'b'));
-    std::array<char, 65> Dest;
-    Dest.fill('#');
-    EXPECT_EQ(Hash(Path, Dest), 0) << "a digest of the new bytes, read after measuring the old";
-    EXPECT_EQ(Dest[0], '#');
-    EXPECT_EQ(CountedOpens().Ansi - Before.Ansi, 2) << "the rewrite did not fall between the opens";
+    RewriteBeforeNextOpen(Path, After);
+    EXPECT_EQ(PluginFixture::Hash(Path), Want);
+    EXPECT_EQ(CountedOpens().Ansi - Before.Ansi, 1) << "the rewrite did not fall before the one open";
 }
 
 TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
@@ -70,8 +69,10 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
              "\\\\?\\C:", "\\??\\C:", "\\\\?\\z:", "\\\\?\\Volume{00000000-0000-0000-0000-000000000000}",
              "\\??\\volume{00000000-0000-0000-0000-000000000000}", "\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1",
              "\\\\?\\UNC\\",
-             // Slashes make the prefix a parsed one, where NUL is the device.
-             "\\/?\\" + Folder + "\\nul", "/\\?\\" + Folder + "\\nul", "//?/" + Folder + "/nul"}) {
+             // A prefix with a slash in it is taken as a parsed one, where NUL is
+             // the device; Windows may open a file for some of these.
+             "\\/?\\" + Folder + "\\nul", "/\\?\\" + Folder + "\\nul", "//?/" + Folder + "/nul",
+             "\\\\?/" + Folder + "\\nul", "//?/" + Folder + "\\nul"}) {
         // clang-format on
         std::array<char, 65> Dest;
         Dest.fill('#');
@@ -82,6 +83,28 @@ TEST_F(WindowsPluginTest, DevicesAreRefusedWithoutBeingOpened) {
     EXPECT_FALSE(ConnectNamedPipe(Pipe, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_LISTENING)) << "a client opened the pipe";
     CloseHandle(Pipe);
+}
+
+// A folder is no file, and a volume's root is its volume: opening either
+// only to refuse it would open the volume's device. The attribute query says
+// what they are before the open, on either route.
+TEST_F(WindowsPluginTest, FoldersAndVolumeRootsAreRefusedWithoutBeingOpened) {
+    ASSERT_TRUE(CountOpens(Loaded.Library));
+    const std::string Folder = Dir.Path.string(), Long = NestedFolders(Dir, 300);
+    ASSERT_FALSE(Long.empty());
+    std::vector<std::string> Paths = {Folder,           Folder + "\\", "\\\\?\\" + Folder, Long,
+                                      "\\\\?\\" + Long, "C:\\",        "\\\\?\\C:\\",      "\\??\\C:\\"};
+    char Volume[MAX_PATH];
+    ASSERT_TRUE(GetVolumeNameForVolumeMountPointA("C:\\", Volume, MAX_PATH)) << GetLastError();
+    Paths.push_back(Volume); // \\?\Volume{GUID}\, the root of C:
+    for (const std::string& Path : Paths) {
+        const OpenCounts Before = CountedOpens();
+        std::array<char, 65> Dest;
+        Dest.fill('#');
+        EXPECT_EQ(Hash(Path, Dest), 0) << Path;
+        EXPECT_EQ(Dest[0], '#') << Path;
+        EXPECT_TRUE(CountedOpens() == Before) << Path << " was opened";
+    }
 }
 
 // Wine reaches its host system's files through a drive, its devices and

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What korvex-host costs in system calls, counted by strace: a small file
-# takes nine (stat, open, fstat, close to measure it; stat, open, fstat,
-# read, close to hash it), and a check list in a regular file, which never
-# keeps the program waiting, is answered in a few writes, not one a line.
+# takes five (stat, open, fstat, read, close: one open, which measures and
+# reads it), and a check list in a regular file, which never keeps the
+# program waiting, is answered in a few writes, not one a line.
 # Usage: system_calls_test.sh KORVEX_HOST; exits 77 (skipped) without strace.
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
@@ -20,8 +20,8 @@ for i in 1 2 3; do head -c 100 /dev/zero | tr '\0' "$i" > "f$i"; done
 calls() { strace -f -qq -o trace "$@" >/dev/null 2>&1; wc -l < trace; }
 # Two files more, so that start-up and exit cancel out.
 extra=$(($(calls "$host" f1 f2 f3) - $(calls "$host" f1)))
-if ((extra <= 2 * 9)); then pass; else
-  fail "two small files more cost $extra system calls, more than 18"
+if ((extra <= 2 * 5)); then pass; else
+  fail "two small files more cost $extra system calls, more than 10"
   grep -n 'f[23]' trace | head -30
 fi
 

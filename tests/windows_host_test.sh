@@ -72,12 +72,26 @@ expect "options as coreutils reads them" 0 "GOST (abc) = $abc" '^$' -- "${window
 expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
   -- "${windows[@]}" --plugin bad.dll abc
 
+# writer_waits FIFO: a writer of "kept" waits on FIFO, its process in $writer.
+writer_waits() {
+  echo kept > "$1" &
+  writer=$!
+}
+# writer_kept NAME FIFO: the writer still waits, and its data is the reader's.
+writer_kept() {
+  if kill -0 "$writer" 2>/dev/null; then
+    [[ $(cat "$2") == kept ]] && pass || fail "$1: the FIFO's data was taken"
+  else
+    fail "$1: the FIFO's writer was let go"
+  fi
+  wait "$writer"
+}
+
 # A device or a FIFO is refused unopened, as the plug-in refuses it, and is
 # not a missing file: its line fails even with --ignore-missing, as
 # /dev/null's does natively. A writer waiting on the FIFO keeps its data.
 mkfifo fifo
-echo kept > fifo &
-writer=$!
+writer_waits fifo
 fifo_name="Z:$(pwd -P | tr / '\\')\\fifo"
 for name in NUL CON 'nul.txt' '\\.\pipe\korvex-none' "$fifo_name"; do printf '%s  %s\n' "$abc" "$name"; done > devices.list
 expect "devices in a list are not missing" 1 "NUL: FAILED open or read
@@ -91,12 +105,15 @@ korvex-host: '.*pipe.korvex-none': not a regular file
 korvex-host: 'Z:.*fifo': not a regular file
 korvex-host: WARNING: 5 listed files could not be read
 korvex-host: devices.list: no file was verified\$" -- "${windows[@]}" -c --ignore-missing devices.list
-if kill -0 "$writer" 2>/dev/null; then
-  [[ $(cat fifo) == kept ]] && pass || fail "the FIFO's data was taken"
-else
-  fail "the FIFO's writer was let go"
-fi
-wait "$writer"
+writer_kept "a FIFO in a list" fifo
+# Over MAX_PATH the path takes the wide API, whose attribute query refuses
+# the FIFO before the open just the same.
+long_folder=$(printf 'd%.0s' $(seq 1 250))
+mkdir "$long_folder"
+mkfifo "$long_folder/fifo"
+writer_waits "$long_folder/fifo"
+expect "a FIFO over MAX_PATH" 1 "" "^korvex-host: 'Z:.*fifo': " -- "${windows[@]}" "Z:$(pwd -P | tr / '\\')\\$long_folder\\fifo"
+writer_kept "a FIFO over MAX_PATH" "$long_folder/fifo"
 
 # Plug-ins by name, as natively.
 names_of() { tr -d '\r' | cut -d' ' -f1,2; }

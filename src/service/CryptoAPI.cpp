@@ -26,19 +26,35 @@ ReadBuffer TakeReadBuffer() {
     return {Block, Block ? reinterpret_cast<std::uint8_t*>(Aligned) : nullptr};
 }
 
-// Feeds the first Total bytes of a file just opened, which reads from its
-// start; the caller closes it.
-bool FeedFile(HashSession& Session, FileHandle File, std::uint64_t Total) {
+// A file open for hashing, and its size as the open's query of the handle
+// gave it: the size of the very file that the handle reads.
+struct OpenedFile {
+    FileHandle Handle;
+    std::uint64_t Size;
+};
+
+// The file's size, or -1 when it is too large to say.
+std::int64_t QueryFileSize(const OpenedFile& File) {
+    return File.Size > std::uint64_t(INT64_MAX) ? -1 : std::int64_t(File.Size);
+}
+
+// Feeds the first Size bytes of a file just opened, which reads from its
+// start, into the open session; true only when all went in. An empty file
+// fails.
+bool HashFileRange(HashSession& Session, const OpenedFile& File, std::uint64_t Size) {
+    // A size of 0 says nothing of what a read brings: files under /proc
+    // report 0 and have content, and an empty file may have grown since.
+    if (Size == 0) return false;
     const ReadBuffer Buffer = TakeReadBuffer();
     if (!Buffer.Block) return false;
     std::uint64_t Done = 0;
     bool Complete = false;
     for (;;) {
-        const std::int64_t Count = FileRead(File, Buffer.Bytes, ReadChunkSize);
+        const std::int64_t Count = FileRead(File.Handle, Buffer.Bytes, ReadChunkSize);
         // No bytes before the range is complete fails.
         if (Count <= 0) break;
-        if (Done + std::uint64_t(Count) >= Total) {
-            HashFeed(&Session, Buffer.Bytes, std::uint32_t(Total - Done));
+        if (Done + std::uint64_t(Count) >= Size) {
+            HashFeed(&Session, Buffer.Bytes, std::uint32_t(Size - Done));
             Complete = true;
             break;
         }
@@ -49,30 +65,20 @@ bool FeedFile(HashSession& Session, FileHandle File, std::uint64_t Total) {
     return Complete;
 }
 
-// The file's size, or -1 when it cannot be opened or measured; Identity
-// receives which file was measured.
-std::int64_t QueryFileSize(const char* Path, FileIdentity& Identity) {
-    const FileHandle File = FileOpen(Path, Identity);
-    if (File == NoFile) return -1;
-    FileClose(File);
-    return Identity.Size > std::uint64_t(INT64_MAX) ? -1 : std::int64_t(Identity.Size);
-}
-
-// Feeds the file's first Size bytes into the open session; true only when
-// all went in, from the file that Identity names. An empty file fails.
-bool HashFileRange(HashSession& Session, const char* Path, const FileIdentity& Identity, std::uint64_t Size) {
-    // A size of 0 says nothing of what a read brings: files under /proc
-    // report 0 and have content, and an empty file may have grown since.
-    if (Size == 0) return false;
-    FileIdentity Opened;
-    const FileHandle File = FileOpen(Path, Opened);
-    if (File == NoFile) return false;
-    // A file renamed over the path since its size was taken, or rewritten in
-    // place, is another file: a prefix of it would be the digest of no
-    // version of either.
-    const bool Complete = Opened == Identity && FeedFile(Session, File, Size);
-    FileClose(File);
-    return Complete;
+// The size and the bytes come from one handle: a file renamed over the path
+// once it is open is not read, and no prefix of one version is taken for
+// another's.
+std::int32_t HashOpenedFile(std::int32_t Alg, const OpenedFile& File, HashText& Text) {
+    const std::int64_t Size = QueryFileSize(File);
+    if (Size < 0) return HashOpenFailed;
+    HashSession Session{};
+    const std::int32_t Code = HashStart(&Session, Alg);
+    if (Code != HashOk) return Code;
+    if (!HashFileRange(Session, File, std::uint64_t(Size))) {
+        HashRelease(Session);
+        return HashReadFailed;
+    }
+    return HashFinish(&Session, Text);
 }
 
 } // namespace
@@ -107,15 +113,10 @@ std::int32_t HashFinish(HashSession* Session, HashText& Text) {
 }
 
 std::int32_t HashFile(std::int32_t Alg, const char* Path, HashText& Text) {
-    HashSession Session{};
-    FileIdentity Identity;
-    const std::int64_t Size = QueryFileSize(Path, Identity);
-    if (Size < 0) return HashOpenFailed;
-    const std::int32_t Code = HashStart(&Session, Alg);
-    if (Code != HashOk) return Code;
-    if (!HashFileRange(Session, Path, Identity, std::uint64_t(Size))) {
-        HashRelease(Session);
-        return HashReadFailed;
-    }
-    return HashFinish(&Session, Text);
+    OpenedFile File{};
+    File.Handle = FileOpen(Path, File.Size);
+    if (File.Handle == NoFile) return HashOpenFailed;
+    const std::int32_t Code = HashOpenedFile(Alg, File, Text);
+    FileClose(File.Handle);
+    return Code;
 }

@@ -21,13 +21,14 @@ bool StartsWithInAnyCase(const char* Text, const char* Prefix) {
     return true;
 }
 
-// Whether Rest begins with a volume GUID's name and a separator: a path on
-// that volume, not the volume itself.
+// Whether Rest begins with a volume GUID's name, a separator and more: a
+// path on that volume, not the volume itself nor its root folder (which
+// Wine's attribute query cannot tell, and whose open opens the volume).
 bool OnVolumeByGuid(const char* Rest) {
     if (!StartsWithInAnyCase(Rest, "Volume{")) return false;
     Rest += 7;
     while (*Rest && *Rest != '}') ++Rest;
-    return Rest[0] == '}' && IsSeparator(Rest[1]);
+    return Rest[0] == '}' && IsSeparator(Rest[1]) && Rest[2];
 }
 
 // The device namespace (a pipe, a port, a volume), never a file: \\.\ and,
@@ -87,9 +88,12 @@ bool ShorterThan(const char* Text, std::size_t Limit) {
 
 } // namespace
 
-// After these prefixes no "..", "/" or trailing dot or space is undone. (With
-// forward slashes the same prefix is parsed.) Each character is read only
-// once those before it are known not to end the text.
+// After these prefixes no "..", "/" or trailing dot or space is undone. Only
+// the all-backslash spelling counts: a prefix with a forward slash in it
+// (//?/C:/dir/nul, \\?/C:\dir\nul) is taken as a parsed path, so a device
+// name in it is refused, though Windows may open a file for some of these;
+// refusing a file is the safe direction, opening a device is not. Each
+// character is read only once those before it are known not to end the text.
 bool IsUnparsed(const char* Path) {
     return Path[0] == '\\' && (Path[1] == '\\' || Path[1] == '?') && Path[2] == '?' && Path[3] == '\\';
 }

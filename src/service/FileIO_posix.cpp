@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
+FileHandle FileOpen(const char* Path, std::uint64_t& Size) {
     // Even an open that is refused afterwards would release a FIFO's waiting
     // writer, so the type is taken first, and only regular files are opened.
     struct stat Info;
@@ -17,9 +17,7 @@ FileHandle FileOpen(const char* Path, FileIdentity& Identity) {
         close(Fd);
         return NoFile;
     }
-    Identity = {std::uint64_t(Info.st_dev), std::uint64_t(Info.st_ino),
-                std::uint64_t(Info.st_ctim.tv_sec) * 1000000000u + std::uint64_t(Info.st_ctim.tv_nsec),
-                std::uint64_t(Info.st_size)};
+    Size = std::uint64_t(Info.st_size);
     return Fd;
 }
 
