@@ -269,7 +269,8 @@ TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
         EXPECT_EQ(Written, TextLength) << Offset;
         EXPECT_EQ(std::string(Dest), Expected) << Offset;
         const std::uintptr_t InitArgs[] = {std::uintptr_t(Dest), 64};
-        const std::int32_t Length = CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset);
+        const std::int32_t Length =
+            CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset);
         EXPECT_NE(Length, LostRegisters) << Offset << ": Init changed a register that it must keep";
         EXPECT_EQ(Length, TextLength) << Offset;
         EXPECT_STREQ(Dest, TestedPlugin.InitName) << Offset;
