@@ -71,6 +71,10 @@ if(KORVEX_NATIVE_HOST)
   set_tests_properties(windows_host_matches_native PROPERTIES ENVIRONMENT "${wine_environment}")
   list(APPEND windows_tests windows_host_matches_native)
 endif()
+add_test(NAME windows_host_plugin_folder
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_plugin_folder_test.sh $<TARGET_FILE:korvex-host> wine
+                 -- ${stand_in_compiler})
+set_tests_properties(windows_host_plugin_folder PROPERTIES ENVIRONMENT "${wine_environment}")
 add_test(NAME windows_host_progress
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_progress_test.sh $<TARGET_FILE:korvex-host> ${wine})
 set_tests_properties(windows_host_progress PROPERTIES ENVIRONMENT "${wine_environment}")
