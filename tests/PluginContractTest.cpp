@@ -136,6 +136,26 @@ TEST_F(Contract, FloatingPointWorksAfterACall) {
     EXPECT_TRUE(X87ArithmeticWorks());
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+// A caller's rounding, precision and denormal modes are its own: a call
+// leaves the x87 and SSE control words, and the x87 registers free, as they were.
+TEST_F(Contract, FloatingPointStateIsKept) {
+    const std::string File = Dir.Write("f", std::string(100000, 'x'));
+    const FloatingPointState Saved = ReadFloatingPointState();
+    // Round toward zero and 64-bit precision in x87; toward zero, flush to
+    // zero and denormals as zero in SSE; every exception masked in both.
+    const FloatingPointState Unusual{0x0e7f, 0xffff, 0xffc0};
+    SetFloatingPointControl(Unusual);
+    const std::string Digest = Hash(File);
+    const FloatingPointState After = ReadFloatingPointState();
+    SetFloatingPointControl(Saved);
+    EXPECT_EQ(Digest.size(), std::size_t(TextLength));
+    EXPECT_EQ(After.X87Control, Unusual.X87Control);
+    EXPECT_EQ(After.X87Tags, Unusual.X87Tags) << "x87 registers left taken";
+    EXPECT_EQ(After.Mxcsr, Unusual.Mxcsr);
+}
+#endif
+
 #if defined(_WIN32)
 TEST_F(Contract, VersionResourceNamesTheRelease) {
     EXPECT_EQ(VersionString(TestedPlugin.Path, "FileVersion"), KORVEX_VERSION);
@@ -145,8 +165,10 @@ TEST_F(Contract, VersionResourceNamesTheRelease) {
     EXPECT_EQ(FixedFileVersion(TestedPlugin.Path), KORVEX_VERSION);
 }
 
+#if defined(__i386__)
 // A caller with a frame pointer would survive a wrong convention silently, so
-// look at ESP itself around each call.
+// look at ESP itself around each call. (x86-64 has one convention: the
+// guest tests check the registers that it keeps.)
 TEST_F(Contract, ExportsPopTheirOwnArguments) {
     const std::string Path = Dir.Write("f", "abc");
     std::array<char, 129> Dest;
@@ -165,6 +187,7 @@ TEST_F(Contract, ExportsPopTheirOwnArguments) {
         ASSERT_EQ(Before, After) << "Init, call " << Call;
     }
 }
+#endif
 #endif
 
 } // namespace

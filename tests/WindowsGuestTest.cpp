@@ -12,16 +12,18 @@
 
 #include <psapi.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#if defined(__i386__)
 // Calls Function (stdcall) with Count 32-bit arguments, ESP being Offset
 // modulo 16 at the call. Callers built by other compilers keep only 4-byte
 // alignment.
-extern "C" std::int32_t CallWithStackOffset(const void* Function, const std::uint32_t* Args, std::uint32_t Count,
-                                            std::uint32_t Offset);
+extern "C" std::int32_t CallWithStackOffset(const void* Function, const std::uintptr_t* Args, std::uintptr_t Count,
+                                            std::uintptr_t Offset);
 asm(R"(
     .text
     .globl _CallWithStackOffset
@@ -56,8 +58,121 @@ _ReportStackOffset@4:
     andl $15, %eax
     ret $4
 )");
-// ESP modulo 16 at its call, for checking the thunk itself.
-extern "C" std::int32_t __stdcall ReportStackOffset(std::uint32_t Ignored);
+constexpr std::uintptr_t StackOffsets[] = {0, 4, 8, 12};
+#elif defined(__x86_64__)
+// Calls Function with Count (at most 4) arguments in registers, RSP being
+// Offset modulo 64 at the call: the ABI keeps 16-byte alignment and no more,
+// so code that counts on 32 or 64 faults on some callers. The registers that
+// the callee must keep (RBX, RSI, RDI, R12 to R15, XMM6 to XMM15; RBP is the
+// frame) are filled with a pattern first; if any differs after the call, the
+// result is LostRegisters instead of the function's.
+extern "C" std::int32_t CallWithStackOffset(const void* Function, const std::uintptr_t* Args, std::uintptr_t Count,
+                                            std::uintptr_t Offset);
+asm(R"(
+    .macro fill_xmm reg, value
+    movabsq $\value, %rcx
+    movq %rcx, %\reg
+    punpcklqdq %\reg, %\reg
+    .endm
+    .macro check_gpr reg, value
+    movabsq $\value, %rcx
+    cmpq %rcx, %\reg
+    jne 8f
+    .endm
+    .macro check_xmm reg, value
+    movabsq $\value, %rcx
+    movq %rcx, %xmm0
+    punpcklqdq %xmm0, %xmm0
+    pcmpeqb %\reg, %xmm0
+    pmovmskb %xmm0, %ecx
+    cmpl $0xffff, %ecx
+    jne 8f
+    .endm
+
+    .text
+    .globl CallWithStackOffset
+CallWithStackOffset:
+    pushq %rbp
+    movq %rsp, %rbp
+    pushq %rbx
+    pushq %rsi
+    pushq %rdi
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $168, %rsp
+    .irp n, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    movups %xmm\n, (\n - 6) * 16(%rsp)
+    .endr
+    movq %rcx, %r10
+    movq %rdx, %r11
+    movq %r8, %rax
+    movabsq $0x5a5a5a5a5a5a5a01, %rbx
+    movabsq $0x5a5a5a5a5a5a5a02, %rsi
+    movabsq $0x5a5a5a5a5a5a5a03, %rdi
+    movabsq $0x5a5a5a5a5a5a5a04, %r12
+    movabsq $0x5a5a5a5a5a5a5a05, %r13
+    movabsq $0x5a5a5a5a5a5a5a06, %r14
+    movabsq $0x5a5a5a5a5a5a5a07, %r15
+    .irp n, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    fill_xmm xmm\n, 0xa5a5a5a5a5a5a500 + \n
+    .endr
+    subq $64, %rsp
+    andq $-64, %rsp
+    negq %r9
+    andq $63, %r9
+    subq %r9, %rsp
+    testq %rax, %rax
+    jz 1f
+    movq (%r11), %rcx
+    cmpq $1, %rax
+    je 1f
+    movq 8(%r11), %rdx
+    cmpq $2, %rax
+    je 1f
+    movq 16(%r11), %r8
+    cmpq $3, %rax
+    je 1f
+    movq 24(%r11), %r9
+1:  call *%r10
+    check_gpr rbx, 0x5a5a5a5a5a5a5a01
+    check_gpr rsi, 0x5a5a5a5a5a5a5a02
+    check_gpr rdi, 0x5a5a5a5a5a5a5a03
+    check_gpr r12, 0x5a5a5a5a5a5a5a04
+    check_gpr r13, 0x5a5a5a5a5a5a5a05
+    check_gpr r14, 0x5a5a5a5a5a5a5a06
+    check_gpr r15, 0x5a5a5a5a5a5a5a07
+    .irp n, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    check_xmm xmm\n, 0xa5a5a5a5a5a5a500 + \n
+    .endr
+    jmp 9f
+8:  movl $0x80000000, %eax
+9:  .irp n, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    movups -224 + (\n - 6) * 16(%rbp), %xmm\n
+    .endr
+    leaq -56(%rbp), %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rdi
+    popq %rsi
+    popq %rbx
+    popq %rbp
+    ret
+
+    .globl ReportStackOffset
+ReportStackOffset:
+    leaq 8(%rsp), %rax
+    andl $63, %eax
+    ret
+)");
+constexpr std::uintptr_t StackOffsets[] = {0, 16, 32, 48};
+#endif
+constexpr std::int32_t LostRegisters = INT32_MIN;
+// RSP (or ESP) modulo 64 (or 16) at its call, for checking the thunk itself.
+extern "C" std::int32_t KORVEX_CALL ReportStackOffset(std::uintptr_t Ignored);
 
 namespace {
 
@@ -140,23 +255,37 @@ TEST_F(WindowsGuest, EveryStackAlignmentAtTheCall) {
     const std::string File = Dir.Write("f", std::string(5000, 'y'));
     const std::string Expected = Hash(File);
     ASSERT_EQ(Expected.size(), std::size_t(TextLength));
-    for (std::uint32_t Offset : {0u, 4u, 8u, 12u}) {
-        const std::uint32_t Ignored[] = {0};
+    for (std::uintptr_t Offset : StackOffsets) {
+        const std::uintptr_t Ignored[] = {0};
         ASSERT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(ReportStackOffset), Ignored, 1, Offset),
                   std::int32_t(Offset))
             << "the thunk";
         char Dest[129] = {};
-        const std::uint32_t HashArgs[] = {std::uint32_t(std::uintptr_t(File.c_str())),
-                                          std::uint32_t(std::uintptr_t(Dest)), std::uint32_t(TextLength)};
-        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.GetHash), HashArgs, 3, Offset), TextLength)
-            << Offset;
+        const std::uintptr_t HashArgs[] = {std::uintptr_t(File.c_str()), std::uintptr_t(Dest),
+                                           std::uintptr_t(TextLength)};
+        const std::int32_t Written =
+            CallWithStackOffset(reinterpret_cast<const void*>(Loaded.GetHash), HashArgs, 3, Offset);
+        EXPECT_NE(Written, LostRegisters) << Offset << ": GetHash changed a register that it must keep";
+        EXPECT_EQ(Written, TextLength) << Offset;
         EXPECT_EQ(std::string(Dest), Expected) << Offset;
-        const std::uint32_t InitArgs[] = {std::uint32_t(std::uintptr_t(Dest)), 64};
-        EXPECT_EQ(CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset), TextLength)
-            << Offset;
+        const std::uintptr_t InitArgs[] = {std::uintptr_t(Dest), 64};
+        const std::int32_t Length =
+            CallWithStackOffset(reinterpret_cast<const void*>(Loaded.Init), InitArgs, 2, Offset);
+        EXPECT_NE(Length, LostRegisters) << Offset << ": Init changed a register that it must keep";
+        EXPECT_EQ(Length, TextLength) << Offset;
         EXPECT_STREQ(Dest, TestedPlugin.InitName) << Offset;
     }
 }
+
+#if defined(__x86_64__)
+// Windows walks a 64-bit stack by each function's unwind entry, for the host's
+// own exception handlers, debuggers and profilers: GetHash, which calls
+// further, needs one, or every walk through it stops there.
+TEST_F(WindowsGuest, GetHashHasAnUnwindEntry) {
+    DWORD64 ImageBase = 0;
+    EXPECT_NE(RtlLookupFunctionEntry(DWORD64(Loaded.GetHash), &ImageBase, nullptr), nullptr);
+}
+#endif
 
 TEST_F(WindowsGuest, LongPathsOpenThroughTheWideApi) {
     ASSERT_EQ(GetACP(), 1252u) << "the names below are in code page 1252";

@@ -56,6 +56,14 @@ skip_without() {
   exit 77
 }
 
+# skip_without_runner RUNNER: where the runner of a build's programs cannot
+# run them (scripts/wine64 without a 64-bit Wine), the test is skipped.
+skip_without_runner() {
+  "$1" --version >/dev/null && return
+  echo "skip: $1 cannot run this build's programs here"
+  exit 77
+}
+
 # skip_unless_coreutils_9_1 COMMAND: where COMMAND is another version,
 # whose wording and edge cases may differ, the test is skipped.
 skip_unless_coreutils_9_1() {

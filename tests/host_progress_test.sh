@@ -3,12 +3,14 @@
 # pseudo-terminal from script), updated and cleared at the end, that never
 # mixes with what else reaches the screen; anywhere else, and without the
 # option, not a byte of the output changes.
-# Usage: host_progress_test.sh KORVEX_HOST [RUNNER...], RUNNER being wine for
-# the Windows build; exits 77 (skipped) without script.
+# Usage: host_progress_test.sh KORVEX_HOST [RUNNER...], RUNNER being the
+# Windows build's Wine; exits 77 (skipped) without script, or without a
+# runner that runs.
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=(${2+"${@:2}"} "$(realpath "$1")")
 skip_without script bsdutils
+(($# < 2)) || skip_without_runner "$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

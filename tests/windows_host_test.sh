@@ -7,17 +7,20 @@
 # they give natively, and so does the install's layout, the release's, where
 # the program in a folder of its own finds the DLLs in the folder above. A
 # program whose path the ANSI code page cannot write says so.
-# Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR
+# Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR WINE,
+# WINE being the build's runner (wine, or scripts/wine64 for the 64-bit build).
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 exe=$(realpath "$1")
 native=$(realpath "$2")
 cmake=$3
 build=$(realpath "$4")
+wine=$5
+skip_without_runner "$wine"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-windows=(wine "$exe")
+windows=("$wine" "$exe")
 
 abc=$(known GOST abc)
 printf abc > abc
@@ -42,7 +45,7 @@ diff <(tr -d '\r' < windows.err) native.err && pass || fail "messages differ"
 [[ $native_status == "$windows_status" ]] && pass || fail "status $windows_status, native $native_status"
 expect "the native host's list" 0 $'abc: OK\nm32: OK\nrandom: OK' '^$' -- "${windows[@]}" -c list
 expect "-j 1024" 0 "$("$native" f*)" '^$' -- "${windows[@]}" -j 1024 f*
-# Enough slow work that a thousand threads run at once: in the 32-bit address
+# Enough slow work that a thousand threads run at once: in a 32-bit address
 # space they must fit, or be done without.
 head -c $((1 << 20)) /dev/urandom > megabyte
 yes "$("$native" megabyte)" | head -n 3000 > many.list
@@ -139,14 +142,14 @@ mkdir "$cyrillic"
 cp "$exe" "$build"/Korvex_*.dll "$cyrillic/"
 cp "$build/Korvex_GOST.dll" plain.dll
 no_folder="^korvex-host: cannot find the plug-in folder: the program's path has characters that the code page [0-9]+ lacks; name a plug-in with --plugin\$"
-expect "a path that the code page cannot write: the list" 2 "" "$no_folder" -- wine "$cyrillic/korvex-host.exe" --list
-expect "a path that the code page cannot write: hashing" 2 "" "$no_folder" -- wine "$cyrillic/korvex-host.exe" abc
+expect "a path that the code page cannot write: the list" 2 "" "$no_folder" -- "$wine" "$cyrillic/korvex-host.exe" --list
+expect "a path that the code page cannot write: hashing" 2 "" "$no_folder" -- "$wine" "$cyrillic/korvex-host.exe" abc
 expect "a path that the code page cannot write: a plug-in by path" 0 "$abc  abc" '^$' \
-  -- wine "$cyrillic/korvex-host.exe" --plugin plain.dll abc
+  -- "$wine" "$cyrillic/korvex-host.exe" --plugin plain.dll abc
 
 # The release's layout, from the install.
 "$cmake" --install "$build" --prefix "$work/release" > install.log 2>&1 || { fail "install"; cat install.log; }
-installed=(wine "$work/release/korvex-host/korvex-host.exe")
+installed=("$wine" "$work/release/korvex-host/korvex-host.exe")
 dlls=$(cd "$work/release" && ls ./*.dll | wc -l)
 [[ $dlls == $(family | wc -l) && -f release/korvex-host/korvex-host.exe ]] && pass || fail "the install holds $dlls DLLs"
 expect "installed: the DLLs above, by name" 0 "$("$native" --list | names_of)" '^$' \
