@@ -5,9 +5,9 @@
 #include "ChecksumLines.h"
 #include "FileProblem.h"
 #include "HostOptions.h"
+#include "HostSystem.h"
 #include "ListInput.h"
 #include "OrderedWork.h"
-#include "OutputErrors.h"
 #include "PluginCatalog.h"
 #include "Progress.h"
 

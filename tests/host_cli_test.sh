@@ -56,6 +56,10 @@ korvex-host: fifo: not a regular file
 korvex-host: abc/x: Not a directory$' -- "$host" empty missing abc dir fifo abc/x
 expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: size 0 though it has content, which the plug-in refuses by design$' \
   -- "$host" /proc/self/status
+# A file that nothing on the system side keeps from being hashed, and that
+# the plug-in refuses all the same (this one refuses every file).
+expect "a readable file that the plug-in refuses" 1 "" '^korvex-host: abc: cannot hash$' \
+  -- env KORVEX_TEST_LENGTH=64 "$host" --plugin "$any_length_plugin" abc
 
 names=()
 for i in $(seq 1 40); do head -c $((i * 997)) /dev/zero | tr '\0' "$(printf "\\$(printf %o $((65 + i % 26)))")" > "f$i"; names+=("f$i"); done
