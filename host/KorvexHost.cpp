@@ -128,7 +128,8 @@ int LoadPlugins(const Options& Opts, Plugins& P) {
     AddPluginsIn(Folder, P.Known, Skipped, Wanted);
     if (Opts.List) {
         for (const std::string& Reason : Skipped) std::fprintf(stderr, "korvex-host: %s\n", Reason.c_str());
-        return 0;
+        // Names given with it are still looked up, for --info and to be refused when unknown.
+        if (Opts.Algorithms.empty() && !Opts.Info) return 0;
     }
     if (!Opts.PluginPath.empty()) return 0;
     if (Opts.Algorithms.empty()) {
@@ -192,7 +193,7 @@ void Warning(std::size_t Count, const char* One, const char* Many) {
 
 struct CheckCounts {
     std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0;
-    std::size_t Verified = 0; // read and compared
+    std::size_t Matched = 0;
 };
 
 // Says why a list gives no lines: it did not open, or a read failed, as
@@ -241,8 +242,8 @@ int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName
             SayWhyNotHashed(Out, Item.Name, Problem);
             ++Counts.Unreadable;
         } else {
-            ++Counts.Verified;
             if (*Digest != Item.Expected) ++Counts.Mismatches;
+            else ++Counts.Matched;
         }
         const bool Ok = Digest && *Digest == Item.Expected;
         if (Opts.Status || (Ok && Opts.Quiet)) return;
@@ -283,8 +284,9 @@ int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName
         std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
         return 1;
     }
-    // Passing over missing files, a list of which none was read fails.
-    const bool NoneVerified = Opts.IgnoreMissing && Counts.Verified == 0;
+    // Passing over missing files, a list of which no file matched fails, and
+    // says so, as coreutils does.
+    const bool NoneVerified = Opts.IgnoreMissing && Counts.Matched == 0;
     if (!Opts.Status) {
         Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
         Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");

@@ -254,6 +254,11 @@ Valid arguments are:
 $(family | cut -d'|' -f2 | LC_ALL=C sort | sed "s/.*/  - '&'/")
 $try_help\$" -- "$host" -a gost -a sha256 abc
 expect "list" 0 "$(family_list "$build_dir" .so)" '^$' -- "$host" --list
+expect "list and info" 0 "$(family_list "$build_dir" .so)
+$build_dir/Korvex_GOST.so
+GOST 64" '^$' -- "$host" --list --info
+expect "list with an algorithm that no plug-in gives" 2 "" "^korvex-host: invalid argument 'nosuch' for '--algorithm'" \
+  -- "$host" --list -a nosuch
 
 # Away from the build folder, the plug-ins are those of the installed folder
 # beside the program's own: there, a library that is no plug-in is left out,
