@@ -28,8 +28,11 @@ in_terminal() {
   script -qec "stty cols ${columns:-80}; $(printf '%q ' "${host[@]}" "$@") $output" /dev/null < /dev/null > typescript
 }
 # The terminal's bytes as text: Wine's console draws a blank as a cursor
-# move, and wraps each character in escapes that hide the cursor.
-as_text() { sed -e 's/\x1b\[1C/ /g' -e 's/\x1b\[[?0-9;]*[A-Za-z]//g' typescript; }
+# move, a blanked line as an erase from its start, and wraps each character
+# in escapes that hide the cursor.
+as_text() {
+  sed -e 's/\x1b\[1C/ /g' -e "s/\r\x1b\[K/\r$(printf '%*s' 200 '')\r/g" -e 's/\x1b\[[?0-9;]*[A-Za-z]//g' typescript
+}
 # What the screen shows at the end, without the blank lines below the last
 # text: each carriage return goes back to the start of the line, and what
 # follows writes over it.
@@ -108,36 +111,47 @@ CASES
 # without the line (the shell may report the signal). The sparse file takes
 # far longer to hash than the test waits; the signals are set to their
 # defaults, which a background job's shell may have set to be ignored.
+# Under Wine a signal ends the program without a console event: there the
+# interrupt is Ctrl-C typed on the terminal, which the console echoes on the
+# line, and Windows has no SIGTERM.
 truncate -s 64G sparse
-# interrupted SIGNAL ARGS...: the host with ARGS in a pseudo-terminal, sent
-# SIGNAL once it hashes the sparse file (and, with --progress, once its line
-# shows); the screen to interrupted.screen, the status to interrupted.status.
+under_wine=$((${#host[@]} > 1))
+# interrupted SIGNAL ARGS...: the host with ARGS in a pseudo-terminal,
+# interrupted once it hashes the sparse file (and, with --progress, once its
+# line shows); the screen to interrupted.screen, the status to
+# interrupted.status.
 interrupted() {
   local signal=$1 command
   shift
-  rm -f pid status
+  rm -f pid status go
   command="env --default-signal=$signal sh -c 'echo \$\$ > pid; exec \"\$@\"' _ $(printf '%q ' "${host[@]}" "$@")"
-  script -qec "$command abc sparse > progress.out; echo \$? > status" /dev/null < /dev/null > typescript &
+  { until [[ -e go ]]; do sleep 0.1; done; ((under_wine)) && printf '\003'; sleep 1; } |
+    script -qec "$command abc sparse > progress.out; echo \$? > status" /dev/null > typescript &
   for _ in $(seq 100); do
     [[ -s pid ]] && { [[ ${1-} != --progress ]] || as_text | grep -q '1/2 files'; } && break
     sleep 0.1
   done
+  # Wine's console, without a line to wait for, is ready once it has started.
+  ((under_wine)) && [[ ${1-} != --progress ]] && sleep 3
   sleep 0.2
-  kill -s "$signal" "$(cat pid)"
+  ((under_wine)) || kill -s "$signal" "$(cat pid)"
+  touch go
   wait $!
   screen > interrupted.screen
   echo "$(cat status)" > interrupted.status
 }
-for signal in INT TERM; do
+signals=(INT TERM)
+((under_wine)) && signals=(INT) && echo "skip: SIGTERM under Wine, where Windows has no such signal"
+for signal in "${signals[@]}"; do
   interrupted "$signal"
   mv interrupted.screen plain.screen
   mv interrupted.status plain.status
   interrupted "$signal" --progress
   if ! as_text | grep -q '1/2 files'; then
     fail "SIG$signal: no progress line before it"; as_text | cat -A | head -5
-  elif ! cmp -s plain.screen interrupted.screen; then
+  elif grep -q 'files, ' interrupted.screen || { ((!under_wine)) && ! cmp -s plain.screen interrupted.screen; }; then
     fail "SIG$signal: the progress line is left on the screen"; diff plain.screen interrupted.screen | cat -A | head -5
-  elif ! cmp -s plain.status interrupted.status || [[ $(cat plain.status) != $((128 + $(kill -l "$signal"))) ]]; then
+  elif ! cmp -s plain.status interrupted.status || { ((!under_wine)) && [[ $(cat plain.status) != $((128 + $(kill -l "$signal"))) ]]; }; then
     fail "SIG$signal: status $(cat interrupted.status), without the line $(cat plain.status)"
   else
     pass
