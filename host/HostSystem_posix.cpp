@@ -16,7 +16,7 @@
 FileStatus StatusOf(const std::string& Name) {
     struct stat Info;
     if (stat(Name.c_str(), &Info) != 0) return {errno};
-    const FileKind Kind = S_ISREG(Info.st_mode) ? FileKind::Regular
+    const FileKind Kind = S_ISREG(Info.st_mode)   ? FileKind::Regular
                           : S_ISDIR(Info.st_mode) ? FileKind::Directory
                                                   : FileKind::Other;
     return {0, Kind, std::uint64_t(Info.st_size)};
@@ -126,7 +126,8 @@ void BlankLineOnInterrupt(bool On) {
     sigemptyset(&Action.sa_mask);
     for (int Signal : Interrupts) {
         struct sigaction Before;
-        if (sigaction(Signal, &Action, &Before) == 0 && Before.sa_handler == SIG_IGN) sigaction(Signal, &Before, nullptr);
+        if (sigaction(Signal, &Action, &Before) == 0 && Before.sa_handler == SIG_IGN)
+            sigaction(Signal, &Before, nullptr);
     }
 }
 

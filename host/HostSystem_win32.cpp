@@ -18,7 +18,8 @@ namespace {
 // --ignore-missing, tell apart as ENOTDIR.
 int AsPosixTells(const std::string& Name, int Error) {
     if (Error != ENOENT) return Error;
-    for (std::size_t At = Name.find_first_of("/\\", 1); At != std::string::npos; At = Name.find_first_of("/\\", At + 1)) {
+    for (std::size_t At = Name.find_first_of("/\\", 1); At != std::string::npos;
+         At = Name.find_first_of("/\\", At + 1)) {
         const DWORD Attributes = GetFileAttributesA(Name.substr(0, At).c_str());
         if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
     }
