@@ -15,7 +15,7 @@ int main(int Argc, char** Argv) {
         return 2;
     }
     PrintTimedHash("nettle streebog512", PatternBytes(std::size_t(std::atoi(Argv[1]))), [](const Bytes& Buffer) {
-        return NettleDigestOf("GOST-2012-512",
+        return NettleDigestOf("streebog/512",
                               std::string_view(reinterpret_cast<const char*>(Buffer.data()), Buffer.size()));
     });
 }

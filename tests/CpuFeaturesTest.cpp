@@ -12,11 +12,14 @@
 namespace {
 
 // The bits as the processor manuals number them.
-constexpr unsigned Mmx = 1u << 23, Sse2 = 1u << 26;                           // leaf 1, EDX
-constexpr unsigned Ssse3 = 1u << 9, OsXsave = 1u << 27, Avx = 1u << 28;       // leaf 1, ECX
-constexpr unsigned Bmi1 = 1u << 3, Avx512F = 1u << 16, Avx512Bw = 1u << 30;   // leaf 7, EBX
-constexpr unsigned Avx512Vbmi = 1u << 1, Gfni = 1u << 8;                      // leaf 7, ECX
-constexpr unsigned SavesSseAndAvx = 0x6, SavesAvx512 = 0xE6, NoOpmask = 0xC6; // XCR0
+constexpr unsigned Mmx = 1u << 23, Sse2 = 1u << 26;                         // leaf 1, EDX
+constexpr unsigned Ssse3 = 1u << 9, OsXsave = 1u << 27, Avx = 1u << 28;     // leaf 1, ECX
+constexpr unsigned Bmi1 = 1u << 3, Avx512F = 1u << 16, Avx512Bw = 1u << 30; // leaf 7, EBX
+constexpr unsigned Avx512Vbmi = 1u << 1, Gfni = 1u << 8;                    // leaf 7, ECX
+// XCR0: SSE and AVX (bits 1, 2), and AVX-512's opmask, upper halves of
+// ZMM0-15 and ZMM16-31 (bits 5, 6, 7).
+constexpr unsigned SavesSseAndAvx = 0x6, SavesAvx512 = 0xE6;
+constexpr unsigned NoOpmask = 0xC6, NoUpperHalves = 0xA6, NoHighRegisters = 0x66;
 
 TEST(CpuFeatures, DecodedFromTheCpuidWordsAndXcr0) {
     const struct {
@@ -38,6 +41,12 @@ TEST(CpuFeatures, DecodedFromTheCpuidWordsAndXcr0) {
          0},
         {"AVX-512 VBMI, no opmask saved",
          {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = NoOpmask},
+         0},
+        {"AVX-512 VBMI, no upper halves of ZMM0-15 saved",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = NoUpperHalves},
+         0},
+        {"AVX-512 VBMI, no ZMM16-31 saved",
+         {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F | Avx512Bw, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = NoHighRegisters},
          0},
         {"AVX-512 VBMI without BW",
          {.Leaf1Ecx = OsXsave, .Leaf7Ebx = Avx512F, .Leaf7Ecx = Avx512Vbmi, .Xcr0 = SavesAvx512},

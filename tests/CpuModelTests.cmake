@@ -1,9 +1,10 @@
 # The engine's path and digest tests on emulated CPU models that lack
-# features, run by qemu-user; each model is told the best path it must get,
-# of GOST R 34.11-94's engine and of GOST R 34.11-2012's.
+# features, or have only part of what a path needs (SandyBridge: AVX without
+# BMI1), run by qemu-user; each model is told the best path it must get, of
+# GOST R 34.11-94's engine and of GOST R 34.11-2012's.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(emulator qemu-x86_64)
-  set(models Westmere:sse2:portable)
+  set(models Westmere:sse2:portable SandyBridge:sse2:portable)
 else()
   set(emulator qemu-i386)
   set(models pentium3:interleaved:mmx coreduo:sse2:mmx n270:ssse3:mmx)

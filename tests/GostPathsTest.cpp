@@ -8,7 +8,7 @@
 #include "TestBytes.h"
 #if defined(KORVEX_HAVE_X86_PATHS)
 #include "GostPsiProducts.h"
-#include "GostPsiWindows.h"
+#include "GostPsiSequence.h"
 #endif
 
 #include <cstdlib>
@@ -111,7 +111,7 @@ TEST_P(GostOnEveryPath, KnownDigestsOfTestParameterSet) {
 
 // x^N modulo psi's polynomial, against the windows' exponents: both sides
 // times x^16, so that every exponent is whole.
-TEST(PsiWindows, SumToTheirPowerModuloThePolynomial) {
+TEST(PsiSequence, SumToTheirPowerModuloThePolynomial) {
     constexpr std::uint32_t Polynomial = 0x1900F; // x^16 + x^15 + x^12 + x^3 + x^2 + x + 1
     const auto PowerOfX = [](int N) {
         std::uint32_t Power = 1;
@@ -164,7 +164,7 @@ __attribute__((target("ssse3"))) PsiForms ComputePsiForms(const Word256& Value) 
     return Forms;
 }
 
-TEST(PsiWindows, PowersAgreeWithTheDefinitionAndTheProducts) {
+TEST(PsiSequence, PowersAgreeWithTheDefinitionAndTheProducts) {
     if (!(FeaturesOfThisCpu() & CpuSsse3)) GTEST_SKIP() << "this CPU has no SSSE3";
     std::mt19937 Generator(61);
     for (int Trial = 0; Trial < 2000; ++Trial) {

@@ -9,9 +9,9 @@ const std::vector<KnownRow>& KnownRows() {
     return Rows;
 }
 
-const char* KnownDigestOf(std::string_view InitName, std::string_view Message) {
+const char* KnownDigestOf(std::string_view Algorithm, std::string_view Message) {
     for (const auto& Row : KnownRows())
-        if (Row.InitName == InitName && Row.Message == Message) return Row.Digest.c_str();
+        if (Row.Algorithm == Algorithm && Row.Message == Message) return Row.Digest.c_str();
     return nullptr;
 }
 
@@ -21,24 +21,19 @@ std::string MessageFrom(std::string_view Source) {
     throw std::invalid_argument("no row from " + std::string(Source));
 }
 
-std::vector<KnownDigest> PublishedDigests(std::string_view InitName) {
+std::vector<KnownDigest> PublishedDigests(std::string_view Algorithm) {
     std::vector<KnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.InitName == InitName && !FromNettle(Row))
+        if (Row.Algorithm == Algorithm && !FromNettle(Row))
             Digests.push_back({MessageBytes(Row.Message), Row.Digest.c_str()});
-    return Digests;
-}
-
-std::vector<KnownDigest> WithoutEmpty(std::vector<KnownDigest> Digests) {
-    std::erase_if(Digests, [](const KnownDigest& Known) { return Known.Message.empty(); });
     return Digests;
 }
 
 std::vector<StreebogKnownDigest> StreebogPublishedDigests() {
     std::vector<StreebogKnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.InitName == "GOST-2012-512" && !FromNettle(Row))
+        if (Row.Algorithm == "streebog/512" && !FromNettle(Row))
             Digests.push_back(
-                {MessageBytes(Row.Message), Row.Digest.c_str(), KnownDigestOf("GOST-2012-256", Row.Message)});
+                {MessageBytes(Row.Message), Row.Digest.c_str(), KnownDigestOf("streebog/256", Row.Message)});
     return Digests;
 }

@@ -13,9 +13,9 @@
 // The rows of the file as it stood when the tests were configured.
 const std::vector<KnownRow>& KnownRows();
 
-// The digest of Message, spelled as the file spells it, through the plug-in
-// whose Init gives InitName, or null where the file has none.
-const char* KnownDigestOf(std::string_view InitName, std::string_view Message);
+// The digest of Message, spelled as the file spells it, by Algorithm (a row's
+// engine/set of the family's table), or null where the file has none.
+const char* KnownDigestOf(std::string_view Algorithm, std::string_view Message);
 
 // The message of the first row from Source.
 std::string MessageFrom(std::string_view Source);
@@ -25,21 +25,18 @@ struct KnownDigest {
     const char* Digest;
 };
 
-// The published digests of the plug-in whose Init gives InitName, in the
-// file's order.
-std::vector<KnownDigest> PublishedDigests(std::string_view InitName);
+// The published digests by Algorithm, in the file's order.
+std::vector<KnownDigest> PublishedDigests(std::string_view Algorithm);
 
-// The test parameter set.
-inline const char* const EmptyDigest = KnownDigestOf("GOST", "\"\"");
-inline const char* const AbcDigest = KnownDigestOf("GOST", "\"abc\"");
-inline const std::vector<KnownDigest> TestSetDigests = PublishedDigests("GOST");
+// GOST R 34.11-94 with the test parameter set, which the tests of one
+// plug-in's files take.
+inline constexpr char TestSet[] = "gost94/Test";
+inline const char* const EmptyDigest = KnownDigestOf(TestSet, "\"\"");
+inline const char* const AbcDigest = KnownDigestOf(TestSet, "\"abc\"");
+inline const std::vector<KnownDigest> TestSetDigests = PublishedDigests(TestSet);
 
-// Digests but the empty message's.
-std::vector<KnownDigest> WithoutEmpty(std::vector<KnownDigest> Digests);
-
-// The CryptoPro parameter set, the empty message apart.
-inline const char* const CryptoProEmptyDigest = KnownDigestOf("GOST-CryptoPro", "\"\"");
-inline const std::vector<KnownDigest> CryptoProDigests = WithoutEmpty(PublishedDigests("GOST-CryptoPro"));
+// GOST R 34.11-2012 with a digest of Bits, 256 or 512.
+inline std::string StreebogAlgorithm(unsigned Bits) { return "streebog/" + std::to_string(Bits); }
 
 // GOST R 34.11-2012, both digests of each message, 512-bit first.
 struct StreebogKnownDigest {
@@ -52,9 +49,8 @@ inline const std::string StreebogExampleM2 = MessageFrom("RFC 6986, example M2")
 std::vector<StreebogKnownDigest> StreebogPublishedDigests();
 inline const std::vector<StreebogKnownDigest> StreebogDigests = StreebogPublishedDigests();
 
-// The digest of "abc" through the plug-in whose Init gives InitName, or null
-// for a name that no plug-in gives.
-inline const char* AbcDigestFor(std::string_view InitName) { return KnownDigestOf(InitName, "\"abc\""); }
+// The digest of "abc" by Algorithm, or null for one that the file lacks.
+inline const char* AbcDigestFor(std::string_view Algorithm) { return KnownDigestOf(Algorithm, "\"abc\""); }
 
 // The file of the large-file tests: "sparse-head", zeros, and "tail!" at 4 GiB.
 inline constexpr char SparseFileMessage[] = "\"sparse-head\" + hex(00) * 4294967285 + \"tail!\"";

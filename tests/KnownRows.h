@@ -9,7 +9,7 @@
 #include <vector>
 
 struct KnownRow {
-    std::string InitName, Message, Digest, Source;
+    std::string Algorithm, Message, Digest, Source;
 };
 
 // Whether the row's digest is nettle's, which make_vectors regenerates,

@@ -22,7 +22,7 @@ TEST(LargeFile, SparseFilePastFourGibibytesHashesInFull) {
     const std::string Path = SparseFilePastFourGibibytes(Dir);
     ASSERT_FALSE(Path.empty());
 
-    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf("GOST", SparseFileMessage));
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf(TestSet, SparseFileMessage));
 }
 
 // One call of 2^32 - 1 bytes after 8 already buffered: j + 32 would wrap
@@ -42,7 +42,7 @@ TEST(LargeBuffer, LargestLengthStopsAtItsEnd) {
     GostUpdate(Ctx, "12345678", 8);
     GostUpdate(Ctx, Zeros, std::uint32_t(Length));
     const DigestText Text = GostFinal(Ctx);
-    EXPECT_EQ(std::string(Text.begin(), Text.end()), KnownDigestOf("GOST", "\"12345678\" + hex(00) * 4294967295"));
+    EXPECT_EQ(std::string(Text.begin(), Text.end()), KnownDigestOf(TestSet, "\"12345678\" + hex(00) * 4294967295"));
     munmap(Base, Mapped);
 }
 

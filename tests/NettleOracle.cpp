@@ -4,11 +4,11 @@
 
 #include <vector>
 
-const nettle_hash* NettleHashOf(std::string_view InitName) {
-    if (InitName == "GOST") return &nettle_gosthash94;
-    if (InitName == "GOST-CryptoPro") return &nettle_gosthash94cp;
-    if (InitName == "GOST-2012-256") return &nettle_streebog256;
-    if (InitName == "GOST-2012-512") return &nettle_streebog512;
+const nettle_hash* NettleHashOf(std::string_view Algorithm) {
+    if (Algorithm == "gost94/Test") return &nettle_gosthash94;
+    if (Algorithm == "gost94/CryptoPro") return &nettle_gosthash94cp;
+    if (Algorithm == "streebog/256") return &nettle_streebog256;
+    if (Algorithm == "streebog/512") return &nettle_streebog512;
     return nullptr;
 }
 

@@ -11,8 +11,8 @@
 
 struct nettle_hash;
 
-// nettle's hash for the plug-in whose Init gives InitName, or null.
-const nettle_hash* NettleHashOf(std::string_view InitName);
+// nettle's hash of Algorithm (engine/set, as the family's table makes it), or null.
+const nettle_hash* NettleHashOf(std::string_view Algorithm);
 
 // Lowercase hex, two characters a byte.
 std::string HexOf(const std::uint8_t* Bytes, std::size_t Count);
@@ -20,14 +20,13 @@ std::string HexOf(const std::uint8_t* Bytes, std::size_t Count);
 // The digest text of Bytes by Hash.
 std::string NettleDigestWith(const nettle_hash& Hash, std::string_view Bytes);
 
-// The same by the hash of the plug-in that InitName names.
-inline std::string NettleDigestOf(std::string_view InitName, std::string_view Bytes) {
-    return NettleDigestWith(*NettleHashOf(InitName), Bytes);
+// The same by the hash of Algorithm.
+inline std::string NettleDigestOf(std::string_view Algorithm, std::string_view Bytes) {
+    return NettleDigestWith(*NettleHashOf(Algorithm), Bytes);
 }
-// With the test parameter set, with the CryptoPro one, and GOST R 34.11-2012
-// with a digest of Bits, 256 or 512.
-inline std::string NettleDigest(std::string_view Bytes) { return NettleDigestOf("GOST", Bytes); }
-inline std::string NettleCryptoProDigest(std::string_view Bytes) { return NettleDigestOf("GOST-CryptoPro", Bytes); }
+// With the test parameter set, and GOST R 34.11-2012 with a digest of Bits,
+// 256 or 512.
+inline std::string NettleDigest(std::string_view Bytes) { return NettleDigestOf("gost94/Test", Bytes); }
 inline std::string NettleStreebogDigest(std::string_view Bytes, unsigned Bits) {
-    return NettleDigestOf(Bits == 256 ? "GOST-2012-256" : "GOST-2012-512", Bytes);
+    return NettleDigestOf("streebog/" + std::to_string(Bits), Bytes);
 }

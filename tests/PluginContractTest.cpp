@@ -23,6 +23,7 @@
 namespace {
 
 const std::string_view Name = TestedPlugin.InitName;
+const std::string_view Algorithm = TestedPlugin.Algorithm;
 const std::int32_t TextLength = TestedPlugin.TextLength;
 
 class Contract : public PluginFixture {};
@@ -55,15 +56,15 @@ TEST_F(Contract, InitCopiesTheNameWithinMaxLen) {
 
 TEST_F(Contract, DigestsFilesOfEverySizeAroundTheBoundaries) {
     for (const auto& Vector : FileVectors) {
-        const char* Expected = FileVectorDigestFor(Vector, Name);
-        ASSERT_NE(Expected, nullptr) << "no file vectors for " << Name;
+        const char* Expected = FileVectorDigestFor(Vector, Algorithm);
+        ASSERT_NE(Expected, nullptr) << "no file vectors of " << Algorithm;
         EXPECT_EQ(Hash(Dir.Write(std::to_string(Vector.Size), AsText(FileVectorBytes(Vector)))), Expected)
             << Vector.Size;
     }
 }
 
 TEST_F(Contract, PublishedDigestsOfFiles) {
-    for (const auto& [Message, Expected] : PublishedDigests(Name)) {
+    for (const auto& [Message, Expected] : PublishedDigests(Algorithm)) {
         if (Message.empty()) continue; // an empty file is refused
         EXPECT_EQ(Hash(Dir.Write("f", Message)), Expected) << Message.size() << " bytes";
     }
@@ -72,8 +73,8 @@ TEST_F(Contract, PublishedDigestsOfFiles) {
 // The text is cut to MaxLen, taken as unsigned, then a zero byte.
 TEST_F(Contract, GetHashCopiesTheDigestWithinMaxLen) {
     const std::string File = Dir.Write("f", "abc");
-    const char* Digest = AbcDigestFor(Name);
-    ASSERT_NE(Digest, nullptr) << "no digest of abc for " << Name;
+    const char* Digest = AbcDigestFor(Algorithm);
+    ASSERT_NE(Digest, nullptr) << "no digest of abc of " << Algorithm;
     const struct {
         std::int32_t MaxLen;
         std::int32_t Returned;

@@ -27,7 +27,7 @@ TEST(StreebogLarge, PastFourGibibytesThroughTheRunFunction) {
     StreebogUpdateUsing(Ctx, Chunk.data(), 77, StreebogFastestRun());
     const StreebogText Text = StreebogFinalUsing(Ctx, StreebogFastestRun());
     EXPECT_EQ(std::string(Text.Chars.data(), Text.Length),
-              KnownDigestOf("GOST-2012-512", "random(1048576, 2012) * 4097 + random(77, 2012)"));
+              KnownDigestOf("streebog/512", "random(1048576, 2012) * 4097 + random(77, 2012)"));
 }
 
 TEST(StreebogLarge, SparseFilePastFourGibibytesThroughGetHash) {
@@ -35,7 +35,7 @@ TEST(StreebogLarge, SparseFilePastFourGibibytesThroughGetHash) {
     const std::string Path = SparseFilePastFourGibibytes(Dir);
     ASSERT_FALSE(Path.empty());
 
-    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf("GOST-2012-512", SparseFileMessage));
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf("streebog/512", SparseFileMessage));
 }
 
 } // namespace

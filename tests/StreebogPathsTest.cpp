@@ -63,8 +63,9 @@ TEST_P(StreebogOnEveryPath, PublishedDigests) {
 TEST_P(StreebogOnEveryPath, FileVectorsFromNettle) {
     for (const FileVector& V : FileVectors) {
         const auto Bytes = FileVectorBytes(V);
-        EXPECT_EQ(Digest(AsText(Bytes), 256), V.Streebog256Digest) << V.Size << " bytes";
-        EXPECT_EQ(Digest(AsText(Bytes), 512), V.Streebog512Digest) << V.Size << " bytes";
+        for (unsigned Bits : {256u, 512u})
+            EXPECT_EQ(Digest(AsText(Bytes), Bits), FileVectorDigestFor(V, StreebogAlgorithm(Bits)))
+                << V.Size << " bytes, " << Bits << " bits";
     }
 }
 

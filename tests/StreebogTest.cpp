@@ -1,6 +1,7 @@
 // The Streebog engine on every path against nettle's streebog256 and
 // streebog512, as a black box: every length, in pieces, and the file vectors.
 
+#include "KnownDigests.h"
 #include "NettleOracle.h"
 #include "PathTest.h"
 #include "TestBytes.h"
@@ -51,8 +52,9 @@ TEST_P(StreebogAgainstNettle, PiecesAroundBlockBoundariesAndAtRandom) {
 TEST(StreebogFileVectors, AgreeWithNettle) {
     for (const auto& Vector : FileVectors) {
         const auto Bytes = FileVectorBytes(Vector);
-        EXPECT_EQ(NettleStreebogDigest(AsText(Bytes), 256), Vector.Streebog256Digest) << Vector.Size;
-        EXPECT_EQ(NettleStreebogDigest(AsText(Bytes), 512), Vector.Streebog512Digest) << Vector.Size;
+        for (unsigned Bits : {256u, 512u})
+            EXPECT_EQ(NettleStreebogDigest(AsText(Bytes), Bits), FileVectorDigestFor(Vector, StreebogAlgorithm(Bits)))
+                << Vector.Size << " bytes, " << Bits << " bits";
     }
 }
 

@@ -26,12 +26,11 @@ std::vector<FileVector> KnownFileVectors() {
         if (Message != FileVectorMessage(Size) ||
             std::any_of(Vectors.begin(), Vectors.end(), [&](const FileVector& V) { return V.Size == Size; }))
             continue;
-        Vectors.push_back({Size, KnownDigestOf("GOST", Message), KnownDigestOf("GOST-CryptoPro", Message),
-                           KnownDigestOf("GOST-2012-256", Message), KnownDigestOf("GOST-2012-512", Message)});
+        Vectors.push_back({Size, KnownDigestOf(TestSet, Message)});
     }
     return Vectors;
 }
 
-const char* FileVectorDigestFor(const FileVector& V, std::string_view InitName) {
-    return KnownDigestOf(InitName, FileVectorMessage(V.Size));
+const char* FileVectorDigestFor(const FileVector& V, std::string_view Algorithm) {
+    return KnownDigestOf(Algorithm, FileVectorMessage(V.Size));
 }

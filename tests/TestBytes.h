@@ -13,15 +13,11 @@ inline std::string_view AsText(const std::vector<std::uint8_t>& Bytes) {
 }
 
 // PseudoRandomBytes(Size, Size + 1), sizes around the block and read-chunk
-// boundaries, and their digests from nettle in known_digests.txt: GOST R
-// 34.11-94 with the test parameter set and with the CryptoPro one, and GOST R
-// 34.11-2012 of 256 and 512 bits.
+// boundaries, and their digest from nettle in known_digests.txt by GOST R
+// 34.11-94 with the test parameter set; FileVectorDigestFor gives the others.
 struct FileVector {
     std::size_t Size;
     const char* Digest;
-    const char* CryptoProDigest;
-    const char* Streebog256Digest;
-    const char* Streebog512Digest;
 };
 
 // The message of a file vector of Size, as known_digests.txt spells it.
@@ -35,6 +31,5 @@ inline std::vector<std::uint8_t> FileVectorBytes(const FileVector& Vector) {
     return PseudoRandomBytes(Vector.Size, std::uint32_t(Vector.Size) + 1);
 }
 
-// V's digest through the plug-in whose Init gives InitName, or null for a
-// name that no plug-in gives.
-const char* FileVectorDigestFor(const FileVector& V, std::string_view InitName);
+// V's digest by Algorithm (engine/set), or null for one that the file lacks.
+const char* FileVectorDigestFor(const FileVector& V, std::string_view Algorithm);

@@ -63,7 +63,7 @@ namespace {
 
 constexpr std::int32_t TextLength = TestedPlugin.TextLength;
 
-const std::string GuestAbcDigest = AbcDigestFor(TestedPlugin.InitName);
+const std::string GuestAbcDigest = AbcDigestFor(TestedPlugin.Algorithm);
 
 std::size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS Counters{};

@@ -17,7 +17,7 @@ TEST(WindowsLargeFile, SparseFilePastFourGibibytesHashesInFull) {
     TempDir Dir;
     const std::string Path = SparseFilePastFourGibibytes(Dir);
     ASSERT_FALSE(Path.empty());
-    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf(TestedPlugin.InitName, SparseFileMessage));
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf(TestedPlugin.Algorithm, SparseFileMessage));
 }
 
 } // namespace

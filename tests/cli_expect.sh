@@ -2,14 +2,17 @@
 # and judged. Carriage returns are dropped from what a program prints, since
 # the Windows build ends its lines with them and names never hold a raw one.
 
-# known INIT_NAME TEXT: the digest of TEXT through that plug-in, from known_digests.txt.
+# family: the family's table, a row a line (FILE|NAME|LENGTH|ENGINE|SET|DESCRIPTION).
+family() { cmake -P "$(dirname "${BASH_SOURCE[0]}")/../cmake/Plugins.cmake"; }
+
+# known INIT_NAME TEXT: the digest of TEXT through that plug-in, from
+# known_digests.txt, which keeps it by the row's algorithm (ENGINE/SET).
 known() {
-  awk -F ' *[|] *' -v name="$1" -v text="\"$2\"" '$1 == name && $2 == text { print $3 }' \
+  local algorithm
+  algorithm=$(family | awk -F'|' -v name="$1" '$2 == name { print $4 "/" $5 }')
+  awk -F ' *[|] *' -v algorithm="$algorithm" -v text="\"$2\"" '$1 == algorithm && $2 == text { print $3 }' \
     "$(dirname "${BASH_SOURCE[0]}")/known_digests.txt"
 }
-
-# family: the family's table, a row a line (FILE|NAME|LENGTH|...).
-family() { cmake -P "$(dirname "${BASH_SOURCE[0]}")/../cmake/Plugins.cmake"; }
 # family_list FOLDER EXTENSION: what --list prints for the family's plug-ins in FOLDER.
 family_list() { family | awk -F'|' -v dir="$1" -v ext="$2" '{ print $2 " " $3 " " dir "/" $1 ext }' | LC_ALL=C sort; }
 

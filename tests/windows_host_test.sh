@@ -130,7 +130,7 @@ expect "a list that mixes algorithms" 1 "$(cat tags.out)" "^$(sed 's/[][().*]/\\
 "$cmake" --install "$build" --prefix "$work/release" > install.log 2>&1 || { fail "install"; cat install.log; }
 installed=(wine "$work/release/korvex-host/korvex-host.exe")
 dlls=$(cd "$work/release" && ls ./*.dll | wc -l)
-[[ $dlls == 4 && -f release/korvex-host/korvex-host.exe ]] && pass || fail "the install holds $dlls DLLs"
+[[ $dlls == $(family | wc -l) && -f release/korvex-host/korvex-host.exe ]] && pass || fail "the install holds $dlls DLLs"
 expect "installed: the DLLs above, by name" 0 "$("$native" --list | names_of)" '^$' \
   -- bash -c '"$@" --list | tr -d "\r" | cut -d" " -f1,2' _ "${installed[@]}"
 "${installed[@]}" --list | tr -d '\r' | grep -qv '\\release\\Korvex_[A-Za-z0-9_]*\.dll$' && fail "installed: plug-ins from elsewhere" || pass

@@ -7,8 +7,6 @@
 
 #include "CpuFeatures.h"
 
-#include <span>
-
 template <typename RunFunction> struct CodePath {
     const char* Name;
     RunFunction Run;
@@ -20,10 +18,12 @@ unsigned ThisCpuFeatures();
 
 inline bool ThisCpuRuns(unsigned Needs) { return (Needs & ~ThisCpuFeatures()) == 0; }
 
-// The last path of Paths that this CPU runs, the first path needing nothing.
-template <typename RunFunction> RunFunction FastestRunOf(std::span<const CodePath<RunFunction>> Paths) {
-    RunFunction Run = Paths.front().Run;
-    for (const CodePath<RunFunction>& Path : Paths)
+// The last path of the table Paths that this CPU runs. The first path is
+// what every CPU falls back to, and so needs nothing.
+template <const auto& Paths> auto FastestRunOf() {
+    static_assert(Paths[0].Needs == 0, "the first path of a table must run on every CPU");
+    auto Run = Paths[0].Run;
+    for (const auto& Path : Paths)
         if (ThisCpuRuns(Path.Needs)) Run = Path.Run;
     return Run;
 }

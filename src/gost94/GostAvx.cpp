@@ -7,7 +7,7 @@
 #if defined(KORVEX_HAVE_X86_PATHS)
 
 #include "GostBlocks.h"
-#include "GostPsiWindows.h"
+#include "GostPsiSequence.h"
 #include "GostSimd_x86.h"
 
 namespace {

@@ -4,17 +4,8 @@
 #include "GostInterleaved.h"
 
 #include "GostBlocks.h"
-#include "GostBoxes.h"
 #include "GostPaths.h"
 #include "GostPsi.h"
-
-namespace {
-
-constexpr WideRoundTables MakeWideTables() { return {FoldedTable<256>(0), FoldedTable<4096>(2), FoldedTable<4096>(5)}; }
-
-} // namespace
-
-alignas(64) constinit const WideRoundTables WideTables = MakeWideTables();
 
 namespace {
 

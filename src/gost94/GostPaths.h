@@ -47,4 +47,4 @@ inline constexpr GostPath GostPaths[] = {
 };
 
 // The path that each context takes at its reset: the fastest this CPU runs.
-inline GostRunFunction GostFastestRun() { return FastestRunOf<GostRunFunction>(GostPaths); }
+inline GostRunFunction GostFastestRun() { return FastestRunOf<GostPaths>(); }

@@ -6,7 +6,7 @@
 #if defined(KORVEX_HAVE_X86_PATHS) && defined(__i386__)
 
 #include "GostBlocks.h"
-#include "GostPsiWindows.h"
+#include "GostPsiSequence.h"
 #include "GostSimd_x86.h"
 
 namespace {

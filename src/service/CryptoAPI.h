@@ -10,6 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The service's algorithm identifiers, which never leave a DLL: its boundary
+// passes its row's one, fixed at build time. 263 is the identifier that the
+// service was first written with, for GOST R 34.11-94 of either parameter
+// set; GOST R 34.11-2012's two sizes took 265 and 266 when its engine came,
+// and 264 stays unused, the tests' example of an identifier that no build takes.
 inline constexpr std::int32_t AlgGost = 263;        // GOST R 34.11-94
 inline constexpr std::int32_t AlgStreebog256 = 265; // GOST R 34.11-2012, 256-bit digest
 inline constexpr std::int32_t AlgStreebog512 = 266; // GOST R 34.11-2012, 512-bit digest

@@ -12,8 +12,13 @@
 // The table form in portable C++, 64-bit words.
 void StreebogRunPortable(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
 #if defined(__i386__)
+#include "StreebogConstants.h"
 // i686: the 64-bit words in MMX registers, each lookup one pxor from memory.
 void StreebogRunMmx(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count);
+// Its compression, written by hand: H := g_N(H, M), with the LPS tables and
+// C1 to C12 passed in.
+extern "C" void StreebogMmxCompress(std::uint64_t* H, const std::uint8_t* M, const std::uint64_t* N,
+                                    const StreebogLpsTables* Tables, const Word512* C);
 #endif
 #if defined(__i386__) || defined(__x86_64__)
 // AVX-512 VBMI and GFNI: the value in one register, LPS without lookups.
@@ -34,4 +39,4 @@ inline constexpr StreebogPath StreebogPaths[] = {
 };
 
 // The path that each context takes at its reset: the fastest this CPU runs.
-inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogRunFunction>(StreebogPaths); }
+inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogPaths>(); }

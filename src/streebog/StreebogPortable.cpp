@@ -6,9 +6,6 @@
 #include "StreebogPaths.h"
 #include "WordArrays.h"
 
-// Constant data, as the standard's own constants are: nothing is built at load.
-alignas(64) constinit const StreebogLpsTables StreebogTables = MakeStreebogLpsTables();
-
 namespace {
 
 // LPS(X): each input word's bytes, lowest first, through its table into

@@ -62,11 +62,11 @@ int main(int Argc, char** Argv) try {
     for (std::string Line; std::getline(In, Line); Out << Line << '\n') {
         const auto Row = ParseKnownLine(Line);
         if (!Row) continue;
-        const nettle_hash* Hash = NettleHashOf(Row->InitName);
+        const nettle_hash* Hash = NettleHashOf(Row->Algorithm);
         if (!Hash) {
-            // A plug-in that nettle lacks has published digests only.
+            // An algorithm that nettle lacks has published digests only.
             if (FromNettle(*Row)) {
-                std::cerr << "nettle has no hash of " << Row->InitName << "\n";
+                std::cerr << "nettle has no hash of " << Row->Algorithm << "\n";
                 Status = 1;
             }
             continue;
@@ -80,7 +80,7 @@ int main(int Argc, char** Argv) try {
             Changed = true;
             continue;
         }
-        std::cerr << Row->InitName << " | " << Row->Message << ": the file has " << Row->Digest << ", nettle gives "
+        std::cerr << Row->Algorithm << " | " << Row->Message << ": the file has " << Row->Digest << ", nettle gives "
                   << Digest << "\n";
         Status = 1;
     }
