@@ -33,7 +33,7 @@ void Draw(Progress& P, std::chrono::steady_clock::time_point Now) {
     std::fputs(Line.c_str(), stderr);
     std::fflush(stderr);
     P.Drawn = Width;
-    P.LastDrawn = Now;
+    P.LastChange = Now;
 }
 
 } // namespace
@@ -59,10 +59,15 @@ void FileDone(Progress& P, const std::string& Name, bool Hashed) {
     if (Hashed) P.Bytes += StatusOf(Name).Size;
     const auto Now = std::chrono::steady_clock::now();
     // The first file shows the line at once; then it keeps to its pace.
-    if (P.Done == 1 || Now - P.LastDrawn >= RedrawEvery) Draw(P, Now);
+    if (P.Done == 1 || Now - P.LastChange >= RedrawEvery) Draw(P, Now);
 }
 
 void ClearProgress(Progress& P) {
+    if (!P.On) return;
+    // Output next holds the line off for its pace: it is not drawn while
+    // lines pour out, and a pipe's reader (head) that prints them some time
+    // after finds the screen clear.
+    P.LastChange = std::chrono::steady_clock::now();
     if (P.Drawn == 0) return;
     const std::string Blank = std::string(1, '\r').append(P.Drawn, ' ').append(1, '\r');
     std::fputs(Blank.c_str(), stderr);

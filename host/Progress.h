@@ -16,7 +16,8 @@ struct Progress {
     bool SharesScreen = false; // standard output may reach the screen: a terminal, or a pipe's reader
     std::size_t Done = 0, Known = 0;
     std::uint64_t Bytes = 0;
-    std::chrono::steady_clock::time_point Start, LastDrawn;
+    std::chrono::steady_clock::time_point Start;
+    std::chrono::steady_clock::time_point LastChange; // the line drawn or cleared, or other output let through
     std::size_t Drawn = 0; // the width of the line on the screen; 0 when none is
 };
 

@@ -10,6 +10,7 @@ set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=(${2+"${@:2}"} "$(realpath "$1")")
 skip_without script bsdutils
+under_wine=$((${#host[@]} > 1))
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
@@ -91,6 +92,12 @@ unset columns
 many=$(printf 'zeros %.0s' $(seq 300))
 while IFS='|' read -r reader args; do
   read -ra argv <<<"$args"
+  # Wine's console draws on the terminal after the program's writes have
+  # returned, so a reader outside Wine may print before what came first.
+  if ((under_wine)) && [[ -n $reader ]]; then
+    echo "skip: ${args:0:20}... | $reader: under Wine, the console and the reader are not in order"
+    continue
+  fi
   in_terminal "${reader:+| $reader}" "${argv[@]}"
   screen > plain.screen
   in_terminal "${reader:+| $reader}" --progress "${argv[@]}"
@@ -115,7 +122,6 @@ CASES
 # interrupt is Ctrl-C typed on the terminal, which the console echoes on the
 # line, and Windows has no SIGTERM.
 truncate -s 64G sparse
-under_wine=$((${#host[@]} > 1))
 # interrupted SIGNAL ARGS...: the host with ARGS in a pseudo-terminal,
 # interrupted once it hashes the sparse file (and, with --progress, once its
 # line shows); the screen to interrupted.screen, the status to
