@@ -18,7 +18,7 @@ struct Progress {
     std::uint64_t Bytes = 0;
     std::chrono::steady_clock::time_point Start;
     std::chrono::steady_clock::time_point LastChange; // the line drawn or cleared, or other output let through
-    std::size_t Drawn = 0; // the width of the line on the screen; 0 when none is
+    std::size_t Drawn = 0;                            // the width of the line on the screen; 0 when none is
 };
 
 // On when Wanted and standard error is a terminal.
