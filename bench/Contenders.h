@@ -51,7 +51,7 @@ inline void Report(const char* Title, const std::vector<Contender>& Group) {
 }
 
 // Loads each plug-in named, or says which would not load and gives false.
-inline bool LoadPlugins(const std::vector<std::string>& Paths, std::vector<Plugin>& Loaded) {
+inline bool LoadPlugins(const std::vector<std::string>& Paths, std::vector<LoadedPlugin>& Loaded) {
     Loaded.resize(Paths.size());
     for (std::size_t i = 0; i < Paths.size(); ++i) {
         std::string Error;
@@ -64,14 +64,14 @@ inline bool LoadPlugins(const std::vector<std::string>& Paths, std::vector<Plugi
 }
 
 // Rounds of every contender in turn, then the plug-ins unloaded and the file gone.
-inline void RunRounds(std::vector<Contender>& Memory, std::vector<Contender>& File, std::vector<Plugin>& Loaded,
+inline void RunRounds(std::vector<Contender>& Memory, std::vector<Contender>& File, std::vector<LoadedPlugin>& Loaded,
                       const char* FileName) {
     for (int Round = 0; Round < Rounds; ++Round) {
         for (auto& C : Memory) Measure(C);
         for (auto& C : File) Measure(C);
     }
     unlink(FileName);
-    for (Plugin& Each : Loaded) UnloadPlugin(Each);
+    for (LoadedPlugin& Each : Loaded) UnloadPlugin(Each);
     std::printf("Best of %d alternating rounds; TSC cycles.\n", Rounds);
 }
 

@@ -43,7 +43,7 @@ int main(int Argc, char** Argv) {
     // The plug-in beside the benchmark, as korvex-host finds it, or each one named, side by side.
     std::vector<std::string> PluginPaths(Argv + 1, Argv + Argc);
     if (PluginPaths.empty()) PluginPaths.push_back(DefaultPluginPath());
-    std::vector<Plugin> Loaded;
+    std::vector<LoadedPlugin> Loaded;
     if (!LoadPlugins(PluginPaths, Loaded)) return 2;
 
     const std::vector<std::uint8_t> Buffer = BenchBytes();

@@ -39,7 +39,7 @@ int main(int Argc, char** Argv) {
     const std::string PluginPath = Argc > 1 ? Argv[1] : DefaultPluginPath();
     const int FileCount = Argc > 2 ? std::max(1, std::atoi(Argv[2])) : 2000;
     const int Rounds = Argc > 3 ? std::max(1, std::atoi(Argv[3])) : 7;
-    Plugin Loaded;
+    LoadedPlugin Loaded;
     std::string Error;
     if (!LoadPlugin(PluginPath, Loaded, Error)) {
         std::fprintf(stderr, "small-files-bench: cannot load %s: %s\n", PluginPath.c_str(), Error.c_str());

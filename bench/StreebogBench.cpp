@@ -34,7 +34,7 @@ int main(int Argc, char** Argv) {
         std::fprintf(stderr, "usage: streebog-bench PLUGIN_256 PLUGIN_512\n");
         return 2;
     }
-    std::vector<Plugin> Loaded;
+    std::vector<LoadedPlugin> Loaded;
     if (!LoadPlugins({Argv[1], Argv[2]}, Loaded)) return 2;
     const std::vector<std::uint8_t> Buffer = BenchBytes();
     char FileName[] = "/tmp/streebog-bench-XXXXXX";

@@ -39,13 +39,23 @@ bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
 bool IsHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
 
+char Lower(char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; }
+
+} // namespace
+
 std::optional<std::string> HexDigest(std::string_view Text, std::size_t DigestLength) {
     if (Text.size() != DigestLength || !std::all_of(Text.begin(), Text.end(), IsHex)) return std::nullopt;
     std::string Digest(Text);
-    for (char& C : Digest)
-        if (C >= 'A' && C <= 'F') C = char(C - 'A' + 'a');
+    for (char& C : Digest) C = Lower(C);
     return Digest;
 }
+
+bool SameInAnyCase(std::string_view A, std::string_view B) {
+    return A.size() == B.size() &&
+           std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return Lower(X) == Lower(Y); });
+}
+
+namespace {
 
 // A NUL byte ends a name, as in coreutils; an escaped name may hold none.
 std::optional<ChecksumLine> Entry(std::optional<std::string> Digest, std::string_view Name, bool Escaped) {

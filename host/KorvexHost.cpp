@@ -71,109 +71,154 @@ int CloseOutput(Output& Out) {
     return 1;
 }
 
-// The plug-ins of a run: those that it may use, and those that it was asked for.
-struct Plugins {
-    std::vector<NamedPlugin> Known;  // the one named by --plugin first, then the plug-in folder's
-    std::size_t FolderStart = 0;     // where the folder's begin
-    std::vector<std::size_t> Chosen; // in Known: --plugin's, each -a's, or the default
+// The plug-ins of a run: what its names stand for, and those that it was asked for.
+struct RunPlugins {
+    IdentifiedPlugin Named;                  // --plugin's
+    PluginCatalog Catalog;                   // the plug-in folder's
+    std::vector<AlgorithmSource> Algorithms; // what -a and a list's tags may name: --plugin's first
+    std::vector<std::size_t> Chosen;         // in Algorithms: --plugin's, each -a's, or the default
 };
 
 constexpr const char* DefaultAlgorithm = "GOST";
+constexpr int PluginStatus = 2;
 
-HashResult HashWith(const NamedPlugin& With, const std::string& Name) {
-    std::vector<char> Dest(std::size_t(With.DigestLength) + 1, '\0');
-    const int Written = With.Loaded.GetHash(Name.c_str(), Dest.data(), With.DigestLength);
-    if (Written <= 0 || Written > With.DigestLength) return std::nullopt;
-    return std::string(Dest.data(), std::size_t(Written));
+HashResult HashWith(const AlgorithmSource& With, const std::string& Name) {
+    HashResult Result;
+    if (!With.Plugin) Result.Fault = "no usable plug-in " + With.Name + ": " + With.Missing;
+    else if (std::string Digest; DigestOf(*With.Plugin, Name, Digest, Result.Fault)) Result.Digest = std::move(Digest);
+    return Result;
+}
+
+void SayAll(const std::vector<std::string>& Messages) {
+    for (const std::string& Each : Messages) std::fprintf(stderr, "korvex-host: %s\n", Each.c_str());
+}
+
+int SayMissing(const AlgorithmSource& Source) {
+    std::fprintf(stderr, "korvex-host: no usable plug-in %s: %s\n", Source.Name.c_str(), Source.Missing.c_str());
+    return PluginStatus;
 }
 
 // As cksum words an unknown --algorithm: the names there are, one a line.
-int UnknownAlgorithm(const Plugins& P, const std::string& Name) {
+int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
+    SayAll(LeftOut(P.Catalog));
+    std::vector<std::string> Names;
+    for (const AlgorithmSource& Each : P.Algorithms) Names.push_back(Each.Name);
+    std::sort(Names.begin(), Names.end());
     std::string Reason = "invalid argument '" + Name + "' for '--algorithm'\nValid arguments are:";
-    for (std::size_t i = P.FolderStart; i < P.Known.size(); ++i) Reason += "\n  - '" + P.Known[i].Name + "'";
+    for (const std::string& Each : Names) Reason += "\n  - '" + Each + "'";
     return UsageError(Reason);
 }
 
-// Loads what the options ask for: the plug-in named by --plugin, and the
-// plug-in folder's where names are to be looked up (-a, the default, the
-// tags of a check list, --list). 0, or the status of the failure told.
-int LoadPlugins(const Options& Opts, Plugins& P) {
+std::optional<std::size_t> FindAlgorithm(const RunPlugins& P, std::string_view Name) {
+    for (std::size_t i = 0; i < P.Algorithms.size(); ++i)
+        if (SameInAnyCase(P.Algorithms[i].Name, Name)) return i;
+    return std::nullopt;
+}
+
+// Loads what the options ask for: the plug-in named by --plugin, and those
+// of the plug-in folder that its names may stand for (-a, the default, the
+// tags of a check list, --list). No name stands for two plug-ins. 0, or the
+// status of the failure told.
+int LoadPlugins(const Options& Opts, RunPlugins& P) {
     std::string Error;
     if (!Opts.PluginPath.empty()) {
-        P.Known.emplace_back();
-        if (!OpenNamedPlugin(Opts.PluginPath, P.Known.back(), Error)) {
-            P.Known.clear();
+        if (!IdentifyPlugin(Opts.PluginPath, P.Named, Error)) {
             std::fprintf(stderr, "korvex-host: %s\n", Error.c_str());
-            return UsageStatus;
+            return PluginStatus;
         }
+        P.Algorithms.push_back(SourceOf(P.Named));
         P.Chosen.push_back(0);
-        P.FolderStart = 1;
         if (!Opts.Check && !Opts.List) return 0;
     }
-    // Only ever the plug-in folder, never the current one.
-    const std::string Folder = PluginFolder();
-    if (Folder.empty()) {
-        if (!Opts.PluginPath.empty()) return 0;
-        std::fputs("korvex-host: cannot tell where this program is, so cannot find its plug-in; "
-                   "name one with --plugin\n",
-                   stderr);
-        return UsageStatus;
+    // Only ever the plug-in folder, never the current one. Without it, a
+    // check with --plugin still has its untagged lines.
+    if (!ReadPluginFolder(P.Catalog) && (Opts.PluginPath.empty() || Opts.List)) {
+        std::fprintf(stderr, "korvex-host: %s; name a plug-in with --plugin\n", P.Catalog.Unreadable.c_str());
+        return PluginStatus;
     }
     // Hashing needs only the names asked for; a check list's tags and the
-    // list need them all.
+    // list may be any.
+    const std::vector<std::string> Asked =
+        Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
     std::vector<std::string> Wanted;
-    if (!Opts.Check && !Opts.List)
-        Wanted = Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
-    std::vector<std::string> Skipped;
-    AddPluginsIn(Folder, P.Known, Skipped, Wanted);
-    if (Opts.List) {
-        for (const std::string& Reason : Skipped) std::fprintf(stderr, "korvex-host: %s\n", Reason.c_str());
-        // Names given with it are still looked up, for --info and to be refused when unknown.
-        if (Opts.Algorithms.empty() && !Opts.Info) return 0;
+    if (Opts.Check || Opts.List) OpenAllPlugins(P.Catalog);
+    else Wanted = Asked;
+    for (const std::string& Name : Wanted) OpenPluginsThatMayGive(P.Catalog, Name);
+    // --list looks names up only for --info, and to refuse one that no plug-in gives.
+    if (Opts.List && Opts.Algorithms.empty() && !Opts.Info) return 0;
+    if (const std::vector<std::string> Clashes = NameClashes(P.Catalog, Opts.List ? Asked : Wanted); !Clashes.empty()) {
+        SayAll(Clashes);
+        return PluginStatus;
     }
+    for (AlgorithmSource& Each : AlgorithmsOf(P.Catalog)) P.Algorithms.push_back(std::move(Each));
     if (!Opts.PluginPath.empty()) return 0;
-    if (Opts.Algorithms.empty()) {
-        const std::optional<std::size_t> Default = FindPlugin(P.Known, DefaultAlgorithm);
-        if (Default) P.Chosen.push_back(*Default);
-        else std::fprintf(stderr, "korvex-host: no plug-in named %s in %s\n", DefaultAlgorithm, Folder.c_str());
-        return Default ? 0 : UsageStatus;
-    }
-    for (const std::string& Name : Opts.Algorithms) {
-        const std::optional<std::size_t> Found = FindPlugin(P.Known, Name);
+    for (const std::string& Name : Asked) {
+        const std::optional<std::size_t> Found = FindAlgorithm(P, Name);
         if (!Found) return UnknownAlgorithm(P, Name);
+        // A check fails the lines of a plug-in that is not there, if it meets any.
+        if (const AlgorithmSource& Source = P.Algorithms[*Found]; !Source.Plugin && !Opts.Check) {
+            std::vector<std::string> Others = LeftOut(P.Catalog);
+            std::erase(Others, Source.Missing);
+            SayAll(Others);
+            return SayMissing(Source);
+        }
         P.Chosen.push_back(*Found);
     }
     return 0;
 }
 
-// Says why the file was not hashed, before what standard output says of it.
-void SayWhyNotHashed(Output& Out, const std::string& Name, const FileProblem& Problem) {
+// The folder's plug-ins, a line each; the reasons for those left out, and
+// names that two give, on standard error. Status 2 when there is no usable
+// one or two clash.
+int ListPlugins(const RunPlugins& P, Output& Out) {
+    bool Any = false;
+    for (const PluginFile& File : P.Catalog.Files) {
+        if (!File.Usable) continue;
+        Emit(Out, File.Plugin.Name + " " + std::to_string(File.Plugin.DigestLength) + " " + File.Path);
+        Any = true;
+    }
     Flush(Out);
-    std::fprintf(stderr, "korvex-host: %s: %s\n", QuotedName(Name).c_str(), Problem.Reason.c_str());
+    SayAll(LeftOut(P.Catalog));
+    const std::vector<std::string> Clashes = NameClashes(P.Catalog, {});
+    SayAll(Clashes);
+    if (!Any)
+        std::fprintf(stderr, "korvex-host: no usable plug-in in %s (files named %s*%s)\n", P.Catalog.Folder.c_str(),
+                     PluginFilePrefix, LibrarySuffix);
+    return Any && Clashes.empty() ? 0 : PluginStatus;
 }
 
-void StartQueue(WorkQueue& Queue, const Plugins& P, unsigned Jobs) {
-    Queue.HashFile = [&P](const WorkItem& Item) { return HashWith(P.Known[Item.Plugin], Item.Name); };
+// Says what went wrong with the file, before what standard output says of it.
+void SayOfFile(Output& Out, const std::string& Name, const std::string& Reason) {
+    Flush(Out);
+    std::fprintf(stderr, "korvex-host: %s: %s\n", QuotedName(Name).c_str(), Reason.c_str());
+}
+
+void StartQueue(WorkQueue& Queue, const RunPlugins& P, unsigned Jobs) {
+    Queue.HashFile = [&P](const WorkItem& Item) { return HashWith(P.Algorithms[Item.Plugin], Item.Name); };
     StartWork(Queue, Jobs);
 }
 
 // Each file through each chosen plug-in, a line for each, in the order given.
-int HashFiles(const Plugins& P, const Options& Opts, Output& Out) {
+int HashFiles(const RunPlugins& P, const Options& Opts, Output& Out) {
     const std::size_t PerFile = P.Chosen.size();
     int Status = 0;
     std::size_t Delivered = 0;
     bool FileFailed = false; // through any plug-in so far
     WorkQueue Queue;
-    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
+    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) {
         const bool LastOfFile = ++Delivered % PerFile == 0;
-        if (!Digest) {
+        if (!Result.Fault.empty()) {
+            SayOfFile(Out, Item.Name, Result.Fault);
+            FileFailed = true;
+            Status = 1;
+        } else if (!Result.Digest) {
             // Said once a file, however many plug-ins it goes through.
-            if (!FileFailed) SayWhyNotHashed(Out, Item.Name, WhyNotHashed(Item.Name));
+            if (!FileFailed) SayOfFile(Out, Item.Name, WhyNotHashed(Item.Name).Reason);
             FileFailed = true;
             Status = 1;
         } else {
-            const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, P.Known[Item.Plugin].Name};
-            Emit(Out, FormatChecksumLine(*Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
+            const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, P.Algorithms[Item.Plugin].Name};
+            Emit(Out, FormatChecksumLine(*Result.Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
         }
         if (!LastOfFile) return;
         FileDone(Out.Shown, Item.Name, !FileFailed);
@@ -193,6 +238,7 @@ void Warning(std::size_t Count, const char* One, const char* Many) {
 
 struct CheckCounts {
     std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0;
+    std::size_t Unchecked = 0; // for want of a plug-in that answers
     std::size_t Matched = 0;
 };
 
@@ -213,7 +259,7 @@ void ListError(const std::string& ListName, const std::string& Shown, int Error,
 
 // Checks one list, in the manner of sha256sum -c: read, hash and report line
 // by line.
-int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
+int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
     const std::string Shown = QuotedName(ListName == "-" ? "standard input" : ListName);
     auto List = std::make_unique<ListInput>();
     if (!OpenList(ListName, *List)) {
@@ -222,24 +268,28 @@ int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName
     }
 
     std::vector<ListAlgorithm> Algorithms;
-    for (const NamedPlugin& Each : P.Known) Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
+    for (const AlgorithmSource& Each : P.Algorithms) Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
     const std::size_t Untagged = P.Chosen.front();
 
     CheckCounts Counts;
     WorkQueue Queue;
-    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Digest) {
+    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) {
+        const std::optional<std::string>& Digest = Result.Digest;
         if (!Item.Hash) {
             Flush(Out);
             std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Shown.c_str(),
-                         Item.LineNumber, P.Known[Item.Plugin].Name.c_str());
+                         Item.LineNumber, P.Algorithms[Item.Plugin].Name.c_str());
             return;
         }
         FileDone(Out.Shown, Item.Name, Digest.has_value());
-        if (!Digest) {
+        if (!Result.Fault.empty()) {
+            SayOfFile(Out, Item.Name, Result.Fault);
+            ++Counts.Unchecked;
+        } else if (!Digest) {
             const FileProblem Problem = WhyNotHashed(Item.Name);
             // Missing is what coreutils calls it: no such file, nothing else.
             if (Opts.IgnoreMissing && Problem.Error == ENOENT) return;
-            SayWhyNotHashed(Out, Item.Name, Problem);
+            SayOfFile(Out, Item.Name, Problem.Reason);
             ++Counts.Unreadable;
         } else {
             if (*Digest != Item.Expected) ++Counts.Mismatches;
@@ -247,7 +297,8 @@ int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName
         }
         const bool Ok = Digest && *Digest == Item.Expected;
         if (Opts.Status || (Ok && Opts.Quiet)) return;
-        Emit(Out, VerdictName(Item.Name) + ": " + (!Digest ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
+        const bool Unread = !Digest && Result.Fault.empty();
+        Emit(Out, VerdictName(Item.Name) + ": " + (Unread ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
     };
     StartQueue(Queue, P, Opts.Jobs);
     // Output is buffered, and shown before the list may keep the program
@@ -290,10 +341,14 @@ int CheckList(const Plugins& P, const Options& Opts, const std::string& ListName
     if (!Opts.Status) {
         Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
         Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");
+        Warning(Counts.Unchecked, "listed file could not be checked by its plug-in",
+                "listed files could not be checked by their plug-ins");
         Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
         if (NoneVerified) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
     }
-    return NoneVerified || Counts.Mismatches || Counts.Unreadable || (Opts.Strict && Counts.Bad) ? 1 : 0;
+    return NoneVerified || Counts.Mismatches || Counts.Unreadable || Counts.Unchecked || (Opts.Strict && Counts.Bad)
+               ? 1
+               : 0;
 }
 
 int Run(const Options& Opts, Output& Out) {
@@ -305,22 +360,27 @@ int Run(const Options& Opts, Output& Out) {
         Emit(Out, "korvex-host (Korvex GOST plug-ins) " KORVEX_VERSION);
         return 0;
     }
-    Plugins P;
+    RunPlugins P;
     int Status = LoadPlugins(Opts, P);
     if (Status == 0) {
-        if (Opts.List)
-            for (std::size_t i = P.FolderStart; i < P.Known.size(); ++i)
-                Emit(Out, P.Known[i].Name + " " + std::to_string(P.Known[i].DigestLength) + " " + P.Known[i].Path);
+        if (Opts.List) Status = ListPlugins(P, Out);
         if (Opts.Info)
-            for (std::size_t i : P.Chosen)
-                Emit(Out, P.Known[i].Path + "\n" + P.Known[i].Name + " " + std::to_string(P.Known[i].DigestLength));
+            for (std::size_t i : P.Chosen) {
+                if (const IdentifiedPlugin* Chosen = P.Algorithms[i].Plugin) {
+                    Emit(Out, Chosen->Path + "\n" + Chosen->Name + " " + std::to_string(Chosen->DigestLength));
+                    continue;
+                }
+                Flush(Out);
+                Status = SayMissing(P.Algorithms[i]);
+            }
         StartProgress(Out.Shown, Opts.Progress);
         if (Opts.Check)
             for (const auto& List : Opts.Operands) Status = std::max(Status, CheckList(P, Opts, List, Out));
         else if (!Opts.Operands.empty()) Status = HashFiles(P, Opts, Out);
     }
     Flush(Out);
-    CloseAll(P.Known);
+    CloseAllPlugins(P.Catalog);
+    UnloadPlugin(P.Named.Loaded);
     return Status;
 }
 

@@ -86,7 +86,7 @@ void StartWork(WorkQueue& Q, unsigned Jobs) {
 
 void GiveWork(WorkQueue& Q, WorkItem Item) {
     if (Q.Workers.empty() && !AddWorker(Q)) {
-        const HashResult Result = Item.Hash ? Q.HashFile(Item) : std::nullopt;
+        const HashResult Result = Item.Hash ? Q.HashFile(Item) : HashResult{};
         Q.Deliver(Item, Result);
         return;
     }
@@ -95,7 +95,7 @@ void GiveWork(WorkQueue& Q, WorkItem Item) {
     if (Q.Slots.size() >= Q.Window) Await(Q, Guard, Q.Slots[Q.Window / 2 - 1]);
     DeliverFront(Q, Guard, [&] { return Q.Slots.size() >= Q.Window; });
     const bool Done = !Item.Hash;
-    Q.Slots.push_back({std::move(Item), std::nullopt, Done});
+    Q.Slots.push_back({std::move(Item), {}, Done});
     if (Done) return;
     if (Q.Idle == 0) AddWorker(Q);
     else if (Q.Slots.size() - Q.Taken >= Batch) Q.WorkGiven.notify_one();

@@ -23,7 +23,12 @@ struct WorkItem {
     std::size_t Plugin = 0; // which of the run's plug-ins hashes it, or is named in its report
 };
 
-using HashResult = std::optional<std::string>;
+// What hashing an item gave: its digest; or none, and why the plug-in's
+// answer is no digest when Fault says so, or else the file was not hashed.
+struct HashResult {
+    std::optional<std::string> Digest;
+    std::string Fault;
+};
 
 struct WorkQueue {
     std::function<HashResult(const WorkItem&)> HashFile;

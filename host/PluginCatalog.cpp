@@ -1,18 +1,52 @@
 #include "PluginCatalog.h"
 
+#include "ChecksumLines.h"
 #include "PluginLibrary.h"
 
 #include <algorithm>
 
+const char PluginFilePrefix[] = KORVEX_PLUGIN_FILE_PREFIX;
+
 namespace {
+
+constexpr FamilyMember Family[] = {
+#include "PluginFamily.inc"
+};
 
 // The longest digest text that the host takes from a plug-in.
 constexpr int MostDigestLength = 4096;
+// Room past the end of what a plug-in is given, for the longest text that
+// any plug-in may give: one that writes past its MaxLen writes into it, and
+// is caught.
+constexpr std::size_t Room = MostDigestLength + 1;
+constexpr char Untouched = '\x5a';
 
-bool SameInAnyCase(std::string_view A, std::string_view B) {
-    const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-    return A.size() == B.size() &&
-           std::equal(A.begin(), A.end(), B.begin(), [&](char X, char Y) { return Lower(X) == Lower(Y); });
+std::vector<char> BufferWithRoom(int MaxLen) { return std::vector<char>(std::size_t(MaxLen) + 1 + Room, Untouched); }
+
+bool WrotePast(const std::vector<char>& Buffer, int MaxLen) {
+    return std::any_of(Buffer.begin() + MaxLen + 1, Buffer.end(), [](char C) { return C != Untouched; });
+}
+
+// Whether a tagged line can carry Name and be read back: a word of printing
+// bytes without parentheses, that does not start the line as a comment or
+// as an escaped name does.
+bool CarriableName(std::string_view Name) {
+    return !Name.empty() && Name[0] != '#' && Name[0] != '\\' && std::all_of(Name.begin(), Name.end(), [](char C) {
+        return static_cast<unsigned char>(C) > ' ' && C != '\x7f' && C != '(' && C != ')';
+    });
+}
+
+bool SameFileName(std::string_view A, std::string_view B) { return FileNamesHaveNoCase ? SameInAnyCase(A, B) : A == B; }
+
+bool NamedAsPlugin(std::string_view FileName) {
+    const std::string_view Prefix = PluginFilePrefix, Suffix = LibrarySuffix;
+    return FileName.size() > Prefix.size() + Suffix.size() && SameFileName(FileName.substr(0, Prefix.size()), Prefix);
+}
+
+const FamilyMember* MemberOfFile(std::string_view FileName) {
+    for (const FamilyMember& Member : Family)
+        if (SameFileName(FileName, std::string(Member.File) + LibrarySuffix)) return &Member;
+    return nullptr;
 }
 
 bool IsSeparator(char C) { return std::string_view(PathSeparators).find(C) != std::string_view::npos; }
@@ -29,50 +63,157 @@ std::string Beneath(std::string Folder, std::string_view Relative) {
     return Folder.append(Relative);
 }
 
+// The names of Folder's files that are named as plug-ins.
+bool PluginFilesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
+    if (!LibrariesIn(Folder, Names, Error)) return false;
+    std::erase_if(Names, [](const std::string& Name) { return !NamedAsPlugin(Name); });
+    return true;
+}
+
+void Open(PluginFile& File) {
+    if (File.Opened) return;
+    File.Opened = true;
+    File.Usable = IdentifyPlugin(File.Path, File.Plugin, File.WhyLeftOut);
+    const FamilyMember* Member = File.Member;
+    if (!File.Usable || !Member ||
+        (File.Plugin.Name == Member->Name && File.Plugin.DigestLength == Member->DigestLength))
+        return;
+    // Its file name says which member it is: it may not give another name,
+    // which a run that needs that name would not look for here.
+    File.WhyLeftOut = "plug-in " + File.Path + " gives " + QuotedName(File.Plugin.Name) + " " +
+                      std::to_string(File.Plugin.DigestLength) + ", where the family's " + Member->File + " gives " +
+                      Member->Name + " " + std::to_string(Member->DigestLength);
+    File.Usable = false;
+    UnloadPlugin(File.Plugin.Loaded);
+}
+
+std::string WhyMissing(const PluginCatalog& Catalog, const FamilyMember& Member) {
+    if (!Catalog.Unreadable.empty()) return Catalog.Unreadable;
+    for (const PluginFile& File : Catalog.Files)
+        if (File.Member == &Member && !File.WhyLeftOut.empty()) return File.WhyLeftOut;
+    return "no " + std::string(Member.File) + LibrarySuffix + " in " + Catalog.Folder;
+}
+
 } // namespace
 
-bool OpenNamedPlugin(const std::string& Path, NamedPlugin& Opened, std::string& Error) {
-    Opened.Path = Path;
-    if (!LoadPlugin(Path, Opened.Loaded, Error)) {
+bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error) {
+    Identified.Path = Path;
+    if (!LoadPlugin(Path, Identified.Loaded, Error)) {
         Error = "cannot load plug-in " + Path + ": " + Error;
         return false;
     }
-    char Name[256] = {};
-    Opened.DigestLength = Opened.Loaded.Init(Name, sizeof Name - 1);
-    Opened.Name = Name;
-    if (Opened.DigestLength >= 1 && Opened.DigestLength <= MostDigestLength) return true;
-    Error = "plug-in " + Path + " reports an unusable digest length " + std::to_string(Opened.DigestLength);
-    UnloadPlugin(Opened.Loaded);
+    constexpr int MostNameLength = 255;
+    std::vector<char> Name = BufferWithRoom(MostNameLength);
+    Identified.DigestLength = Identified.Loaded.Init(Name.data(), MostNameLength);
+    const auto Given = Name.begin() + MostNameLength + 1;
+    Identified.Name.assign(Name.begin(), std::find(Name.begin(), Given, '\0'));
+    if (WrotePast(Name, MostNameLength))
+        Error =
+            "plug-in " + Path + " wrote past the " + std::to_string(MostNameLength + 1) + " bytes given for its name";
+    else if (Identified.DigestLength < 1 || Identified.DigestLength > MostDigestLength)
+        Error = "plug-in " + Path + " reports an unusable digest length " + std::to_string(Identified.DigestLength);
+    else if (!CarriableName(Identified.Name))
+        Error = "plug-in " + Path + " gives a name that no checksum line can carry: " + QuotedName(Identified.Name);
+    else return true;
+    UnloadPlugin(Identified.Loaded);
     return false;
 }
 
-void AddPluginsIn(const std::string& Folder, std::vector<NamedPlugin>& Plugins, std::vector<std::string>& Skipped,
-                  const std::vector<std::string>& Wanted) {
-    const auto Known = [&](const std::string& Name) { return FindPlugin(Plugins, Name).has_value(); };
-    for (const std::string& Path : LibrariesIn(Folder)) {
-        if (!Wanted.empty() && std::all_of(Wanted.begin(), Wanted.end(), Known)) return;
-        NamedPlugin Opened;
-        std::string Error;
-        if (OpenNamedPlugin(Path, Opened, Error)) Plugins.push_back(std::move(Opened));
-        else Skipped.push_back(std::move(Error));
+bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string& Digest, std::string& Fault) {
+    const int Length = With.DigestLength;
+    std::vector<char> Dest = BufferWithRoom(Length);
+    const int Written = With.Loaded.GetHash(File.c_str(), Dest.data(), Length);
+    const std::string Plugin = "plug-in " + With.Path;
+    if (WrotePast(Dest, Length))
+        Fault = Plugin + " wrote past the " + std::to_string(Length + 1) + " bytes given for its digest";
+    else if (Written == 0) return false;
+    else if (Written != Length)
+        Fault =
+            Plugin + " gave " + std::to_string(Written) + " characters, where its digest has " + std::to_string(Length);
+    else if (std::optional<std::string> Hex =
+                 HexDigest(std::string_view(Dest.data(), std::size_t(Length)), std::size_t(Length))) {
+        // In lower case, as it is compared.
+        Digest = std::move(*Hex);
+        return true;
+    } else Fault = Plugin + " gave a digest that is not hex";
+    return false;
+}
+
+bool ReadPluginFolder(PluginCatalog& Catalog) {
+    std::string Why;
+    const std::string Program = ProgramFolder(Why);
+    if (Program.empty()) {
+        Catalog.Unreadable = "cannot find the plug-in folder: " + Why;
+        return false;
     }
+    std::vector<std::string> Names;
+    std::string Error;
+    Catalog.Folder = Program;
+    if (!PluginFilesIn(Program, Names, Error) || Names.empty()) {
+        Names.clear();
+        Catalog.Folder = Beneath(Program, KORVEX_INSTALLED_PLUGINS);
+        if (!PluginFilesIn(Catalog.Folder, Names, Error)) {
+            Catalog.Unreadable = "cannot read the plug-in folder " + Catalog.Folder + ": " + Error;
+            return false;
+        }
+    }
+    Catalog.Files.reserve(Names.size());
+    for (const std::string& Name : Names) {
+        PluginFile& File = Catalog.Files.emplace_back();
+        File.Path = Catalog.Folder + Name;
+        File.Member = MemberOfFile(Name);
+    }
+    return true;
 }
 
-std::optional<std::size_t> FindPlugin(const std::vector<NamedPlugin>& Plugins, std::string_view Name) {
-    for (std::size_t i = 0; i < Plugins.size(); ++i)
-        if (SameInAnyCase(Plugins[i].Name, Name)) return i;
-    return std::nullopt;
+void OpenPluginsThatMayGive(PluginCatalog& Catalog, std::string_view Name) {
+    for (PluginFile& File : Catalog.Files)
+        if (!File.Member || SameInAnyCase(File.Member->Name, Name)) Open(File);
 }
 
-void CloseAll(std::vector<NamedPlugin>& Plugins) {
-    for (NamedPlugin& Each : Plugins) UnloadPlugin(Each.Loaded);
-    Plugins.clear();
+void OpenAllPlugins(PluginCatalog& Catalog) {
+    for (PluginFile& File : Catalog.Files) Open(File);
 }
 
-std::string PluginFolder() {
-    const std::string Folder = ProgramFolder();
-    if (Folder.empty()) return Folder;
-    const std::vector<std::string> Beside = LibrariesIn(Folder);
-    if (std::find(Beside.begin(), Beside.end(), DefaultPluginPath()) != Beside.end()) return Folder;
-    return Beneath(Folder, KORVEX_INSTALLED_PLUGINS);
+void CloseAllPlugins(PluginCatalog& Catalog) {
+    for (PluginFile& File : Catalog.Files) UnloadPlugin(File.Plugin.Loaded);
+    Catalog.Files.clear();
+}
+
+std::vector<std::string> NameClashes(const PluginCatalog& Catalog, const std::vector<std::string>& Names) {
+    std::vector<std::string> Clashes;
+    const auto Asked = [&](const std::string& Name) {
+        return Names.empty() || std::any_of(Names.begin(), Names.end(),
+                                            [&](const std::string& Each) { return SameInAnyCase(Each, Name); });
+    };
+    for (auto Later = Catalog.Files.begin(); Later != Catalog.Files.end(); ++Later) {
+        if (!Later->Usable || !Asked(Later->Plugin.Name)) continue;
+        const auto Earlier = std::find_if(Catalog.Files.begin(), Later, [&](const PluginFile& File) {
+            return File.Usable && SameInAnyCase(File.Plugin.Name, Later->Plugin.Name);
+        });
+        if (Earlier != Later)
+            Clashes.push_back("plug-ins " + Earlier->Path + " and " + Later->Path + " both give the name " +
+                              Later->Plugin.Name + ": neither is used");
+    }
+    return Clashes;
+}
+
+std::vector<std::string> LeftOut(const PluginCatalog& Catalog) {
+    std::vector<std::string> Reasons;
+    for (const PluginFile& File : Catalog.Files)
+        if (File.Opened && !File.Usable) Reasons.push_back(File.WhyLeftOut);
+    return Reasons;
+}
+
+AlgorithmSource SourceOf(const IdentifiedPlugin& Plugin) { return {Plugin.Name, Plugin.DigestLength, &Plugin, ""}; }
+
+std::vector<AlgorithmSource> AlgorithmsOf(const PluginCatalog& Catalog) {
+    std::vector<AlgorithmSource> Sources;
+    for (const PluginFile& File : Catalog.Files)
+        if (File.Usable) Sources.push_back(SourceOf(File.Plugin));
+    for (const FamilyMember& Member : Family)
+        if (std::none_of(Sources.begin(), Sources.end(),
+                         [&](const AlgorithmSource& Given) { return SameInAnyCase(Given.Name, Member.Name); }))
+            Sources.push_back({Member.Name, Member.DigestLength, nullptr, WhyMissing(Catalog, Member)});
+    return Sources;
 }

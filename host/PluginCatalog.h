@@ -1,38 +1,85 @@
 #pragma once
 
 // Plug-ins known by the names that their Init gives, as Korvex lists them:
-// those of the plug-in folder, and any one named by its path.
+// the plug-in folder's, whose files are named Korvex_*.so (Korvex_*.dll),
+// and any one named by its path. The family's members are known from the
+// build's table, by file name and by name, whether or not they are there.
 
 #include "PluginLoader.h"
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct NamedPlugin {
+// The start of every plug-in's file name; LibrarySuffix ends it.
+extern const char PluginFilePrefix[];
+
+// A plug-in, once its Init has said its name and the length of its digest text.
+struct IdentifiedPlugin {
     std::string Path;
-    std::string Name; // what Init gives
+    std::string Name;
     int DigestLength = 0;
-    Plugin Loaded;
+    LoadedPlugin Loaded;
 };
 
-// Loads the plug-in at Path and asks its Init; on failure Error says why, in
-// a message that names the file.
-bool OpenNamedPlugin(const std::string& Path, NamedPlugin& Opened, std::string& Error);
-// Adds the usable plug-ins of Folder, in the order of their file names, and
-// the reason for each library of it that is not one to Skipped. With names
-// Wanted, it stops once Plugins holds each of them: loading a library costs
-// more than hashing a small file.
-void AddPluginsIn(const std::string& Folder, std::vector<NamedPlugin>& Plugins, std::vector<std::string>& Skipped,
-                  const std::vector<std::string>& Wanted = {});
-// The first of Plugins whose name is Name in any case.
-std::optional<std::size_t> FindPlugin(const std::vector<NamedPlugin>& Plugins, std::string_view Name);
-void CloseAll(std::vector<NamedPlugin>& Plugins);
+// Loads the plug-in at Path and asks its Init; false, with a message that
+// names the file in Error, when it does not load, or says what no host can
+// use: a digest length out of range, or a name that no line can carry.
+bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error);
+// What With gives for the file: true with its digest; false with Fault empty
+// when the file was not hashed, or with why its answer is not a digest (of
+// another length than it said, not hex, or longer than the room it had).
+bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string& Digest, std::string& Fault);
 
-// The plug-in folder, with its final separator: beside the program in a
-// build tree, where the build puts them, and otherwise where an install puts
-// them, found from the program's own folder. "" when the program cannot tell
-// where it is.
-std::string PluginFolder();
+// A member of the family, as the build's table has it.
+struct FamilyMember {
+    const char* File; // without the suffix
+    const char* Name;
+    int DigestLength;
+};
+
+// A file of the plug-in folder that is named as a plug-in.
+struct PluginFile {
+    std::string Path;
+    const FamilyMember* Member = nullptr; // the one its file name names, which it must be
+    bool Opened = false;
+    bool Usable = false;
+    std::string WhyLeftOut;
+    IdentifiedPlugin Plugin;
+};
+
+struct PluginCatalog {
+    std::string Folder;            // with its final separator
+    std::string Unreadable;        // why no folder was read, if none was
+    std::vector<PluginFile> Files; // in the order of their names, and never moved once read
+};
+
+// Finds the plug-in folder and its files named as plug-ins, and opens none:
+// beside the program when plug-ins are there (a build tree), else where an
+// install puts them, found from the program's own folder. False, with the
+// reason in Catalog.Unreadable, when neither can be read.
+bool ReadPluginFolder(PluginCatalog& Catalog);
+// Opens each file that may give Name, in any case: the member's of that name,
+// and each one that is no member's, whose name only its Init tells.
+void OpenPluginsThatMayGive(PluginCatalog& Catalog, std::string_view Name);
+void OpenAllPlugins(PluginCatalog& Catalog);
+void CloseAllPlugins(PluginCatalog& Catalog);
+
+// For each opened plug-in that gives a name of Names (any name, when Names is
+// empty) which an earlier one gives too, in any case: a message naming both.
+std::vector<std::string> NameClashes(const PluginCatalog& Catalog, const std::vector<std::string>& Names);
+// Why each file that was opened was left out.
+std::vector<std::string> LeftOut(const PluginCatalog& Catalog);
+
+// What a name stands for: the plug-in that gives it, or, for a member of the
+// family that no usable plug-in gives, why none does.
+struct AlgorithmSource {
+    std::string Name;
+    int DigestLength = 0;
+    const IdentifiedPlugin* Plugin = nullptr;
+    std::string Missing;
+};
+AlgorithmSource SourceOf(const IdentifiedPlugin& Plugin);
+// The names of the catalog's opened, usable plug-ins, in the order of their
+// files, and then each member of the family that none of them gives.
+std::vector<AlgorithmSource> AlgorithmsOf(const PluginCatalog& Catalog);

@@ -6,35 +6,42 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 const char LibrarySuffix[] = ".so";
+const bool FileNamesHaveNoCase = false;
 const char PathSeparators[] = "/";
 
-std::string ProgramFolder() {
+std::string ProgramFolder(std::string& Why) {
     char Exe[PATH_MAX];
     const ssize_t Length = readlink("/proc/self/exe", Exe, sizeof Exe);
-    if (Length <= 0 || std::size_t(Length) >= sizeof Exe) return "";
+    if (Length <= 0 || std::size_t(Length) >= sizeof Exe) {
+        Why = std::string("cannot read /proc/self/exe: ") + (Length < 0 ? std::strerror(errno) : "too long");
+        return "";
+    }
     const std::string Path(Exe, std::size_t(Length));
-    const std::size_t Slash = Path.find_last_of(PathSeparators);
-    if (Slash == std::string::npos) return "";
-    return Path.substr(0, Slash + 1);
+    return Path.substr(0, Path.find_last_of(PathSeparators) + 1);
 }
 
-std::vector<std::string> LibrariesIn(const std::string& Folder) {
-    std::vector<std::string> Paths;
+bool LibrariesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
     DIR* Listing = opendir(Folder.c_str());
-    if (!Listing) return Paths;
+    if (!Listing) {
+        Error = std::strerror(errno);
+        return false;
+    }
     const std::string_view Suffix = LibrarySuffix;
     while (const dirent* Entry = readdir(Listing)) {
-        const std::string Path = Folder + Entry->d_name;
+        const std::string_view Name = Entry->d_name;
         struct stat Info;
-        if (Path.ends_with(Suffix) && stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) Paths.push_back(Path);
+        if (Name.ends_with(Suffix) && stat((Folder + Entry->d_name).c_str(), &Info) == 0 && S_ISREG(Info.st_mode))
+            Names.emplace_back(Name);
     }
     closedir(Listing);
-    std::sort(Paths.begin(), Paths.end());
-    return Paths;
+    std::sort(Names.begin(), Names.end());
+    return true;
 }
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {

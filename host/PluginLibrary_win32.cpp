@@ -31,34 +31,58 @@ std::string LastErrorText(const std::string& Path) {
 } // namespace
 
 const char LibrarySuffix[] = ".dll";
+const bool FileNamesHaveNoCase = true;
 const char PathSeparators[] = "\\/";
 
-std::string ProgramFolder() {
-    char Exe[MAX_PATH];
-    const DWORD Length = GetModuleFileNameA(nullptr, Exe, sizeof Exe);
-    if (Length == 0 || Length >= sizeof Exe) return "";
-    const std::string Path(Exe, Length);
-    const auto Slash = Path.find_last_of(PathSeparators);
-    if (Slash == std::string::npos) return "";
-    return Path.substr(0, Slash + 1);
+std::string ProgramFolder(std::string& Why) {
+    // Asked for in UTF-16, since the ANSI call gives '?' for what the code
+    // page lacks: a folder that is then never found.
+    std::wstring Exe(32768, L'\0');
+    const DWORD Length = GetModuleFileNameW(nullptr, Exe.data(), DWORD(Exe.size()));
+    if (Length == 0 || Length >= Exe.size()) {
+        Why = "cannot read the program's own path: " + LastErrorText("");
+        return "";
+    }
+    // The host names its plug-ins in the ANSI code page; a UTF-8 one takes no
+    // flag for what it lacks, since it lacks nothing.
+    const bool Utf8 = GetACP() == CP_UTF8;
+    BOOL Lossy = FALSE;
+    const auto ToAnsi = [&](char* Into, int Size) {
+        return WideCharToMultiByte(CP_ACP, Utf8 ? 0 : WC_NO_BEST_FIT_CHARS, Exe.data(), int(Length), Into, Size,
+                                   nullptr, Utf8 ? nullptr : &Lossy);
+    };
+    std::string Path(std::size_t(std::max(ToAnsi(nullptr, 0), 0)), '\0');
+    if (Path.empty() || ToAnsi(Path.data(), int(Path.size())) == 0 || Lossy) {
+        Why = "the program's path has characters that the code page " + std::to_string(GetACP()) + " lacks";
+        return "";
+    }
+    if (Path.size() >= MAX_PATH) {
+        Why = "the program's path is longer than " + std::to_string(MAX_PATH - 1) + " characters";
+        return "";
+    }
+    return Path.substr(0, Path.find_last_of(PathSeparators) + 1);
 }
 
-std::vector<std::string> LibrariesIn(const std::string& Folder) {
-    std::vector<std::string> Paths;
+bool LibrariesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
     WIN32_FIND_DATAA Found;
     const HANDLE Search = FindFirstFileA((Folder + "*" + LibrarySuffix).c_str(), &Found);
-    if (Search == INVALID_HANDLE_VALUE) return Paths;
+    if (Search == INVALID_HANDLE_VALUE) {
+        // A folder without a match is a folder that holds none.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+        Error = LastErrorText(Folder);
+        return false;
+    }
     const std::string_view Suffix = LibrarySuffix;
     do {
         // The pattern also matches by the short 8.3 name, as "a.dllx" does.
         const std::string Name = Found.cFileName;
         if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Name.size() > Suffix.size() &&
             _stricmp(Name.c_str() + Name.size() - Suffix.size(), LibrarySuffix) == 0)
-            Paths.push_back(Folder + Name);
+            Names.push_back(Name);
     } while (FindNextFileA(Search, &Found));
     FindClose(Search);
-    std::sort(Paths.begin(), Paths.end());
-    return Paths;
+    std::sort(Names.begin(), Names.end());
+    return true;
 }
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {

@@ -2,7 +2,7 @@
 
 #include "PluginLibrary.h"
 
-bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error) {
+bool LoadPlugin(const std::string& Path, LoadedPlugin& Loaded, std::string& Error) {
     Loaded.Library = OpenLibrary(Path, Error);
     if (!Loaded.Library) return false;
     Loaded.Init = reinterpret_cast<KorvexInitFunction>(FindSymbol(Loaded.Library, "Init"));
@@ -15,12 +15,13 @@ bool LoadPlugin(const std::string& Path, Plugin& Loaded, std::string& Error) {
     return true;
 }
 
-void UnloadPlugin(Plugin& Loaded) {
+void UnloadPlugin(LoadedPlugin& Loaded) {
     if (Loaded.Library) CloseLibrary(Loaded.Library);
     Loaded = {};
 }
 
 std::string DefaultPluginPath() {
-    const std::string Folder = ProgramFolder();
+    std::string Unknown;
+    const std::string Folder = ProgramFolder(Unknown);
     return Folder.empty() ? "" : Folder + "Korvex_GOST" + LibrarySuffix;
 }

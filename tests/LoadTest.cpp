@@ -61,7 +61,7 @@ constexpr int CallsPerThread = 60;
 constexpr auto TimeLimit = std::chrono::seconds(10);
 
 TEST(Load, SixtyFourThreadsOverGoodAndBadFiles) {
-    Plugin Loaded;
+    LoadedPlugin Loaded;
     std::string Error;
     ASSERT_TRUE(LoadPlugin(TestedPlugin.Path, Loaded, Error)) << Error;
     TempDir Dir;

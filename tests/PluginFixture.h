@@ -11,7 +11,7 @@
 
 // The digest text of File by a loaded plug-in, of the length that its Init
 // gives, or "" when GetHash refuses the file.
-inline std::string DigestBy(const Plugin& Loaded, const std::string& File) {
+inline std::string DigestBy(const LoadedPlugin& Loaded, const std::string& File) {
     char Dest[129] = {};
     const std::int32_t Length = Loaded.Init(nullptr, 0);
     return Length <= 128 && Loaded.GetHash(File.c_str(), Dest, Length) == Length ? Dest : "";
@@ -19,7 +19,7 @@ inline std::string DigestBy(const Plugin& Loaded, const std::string& File) {
 
 // The same by the plug-in at PluginPath, loaded for the call.
 inline std::string HashWith(const char* PluginPath, const std::string& File) {
-    Plugin Loaded;
+    LoadedPlugin Loaded;
     std::string Error;
     if (!LoadPlugin(PluginPath, Loaded, Error)) return "cannot load: " + Error;
     const std::string Digest = DigestBy(Loaded, File);
@@ -37,6 +37,6 @@ protected:
 
     std::string Hash(const std::string& Path) const { return DigestBy(Loaded, Path); }
 
-    Plugin Loaded;
+    LoadedPlugin Loaded;
     TempDir Dir;
 };

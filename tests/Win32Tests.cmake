@@ -59,6 +59,10 @@ if(KORVEX_NATIVE_HOST)
                    ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
   set_tests_properties(windows_host_matches_native PROPERTIES ENVIRONMENT "${wine_environment}")
 endif()
+add_test(NAME windows_host_plugin_folder
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_plugin_folder_test.sh $<TARGET_FILE:korvex-host> wine
+                 -- ${stand_in_compiler})
+set_tests_properties(windows_host_plugin_folder PROPERTIES ENVIRONMENT "${wine_environment}")
 add_test(NAME windows_host_progress
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_progress_test.sh $<TARGET_FILE:korvex-host> wine)
 set_tests_properties(windows_host_progress PROPERTIES ENVIRONMENT "${wine_environment}" SKIP_RETURN_CODE 77)

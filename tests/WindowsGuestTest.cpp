@@ -95,7 +95,7 @@ TEST(WindowsGuestReloads, LoadedHashedAndFreedFiveThousandTimes) {
     const TempDir Dir;
     const std::string File = Dir.Write("f", "abc");
     ExpectLevel("load, hash, free", 5000, [&](int Cycle) {
-        Plugin Fresh;
+        LoadedPlugin Fresh;
         std::string Error;
         ASSERT_TRUE(LoadPlugin(TestedPlugin.Path, Fresh, Error)) << "cycle " << Cycle << ": " << Error;
         char Dest[129] = {};
@@ -108,7 +108,7 @@ TEST(WindowsGuestReloads, LoadedHashedAndFreedFiveThousandTimes) {
 }
 
 struct ThreadCall {
-    const Plugin* Loaded;
+    const LoadedPlugin* Loaded;
     const char* Path;
     char Dest[129];
     std::int32_t Written;

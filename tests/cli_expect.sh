@@ -16,6 +16,15 @@ known() {
 # family_list FOLDER EXTENSION: what --list prints for the family's plug-ins in FOLDER.
 family_list() { family | awk -F'|' -v dir="$1" -v ext="$2" '{ print $2 " " $3 " " dir "/" $1 ext }' | LC_ALL=C sort; }
 
+# stand_in FILE [DEFINITION...]: the tests' one stand-in plug-in,
+# StandInPlugin.cpp, built as FILE with each DEFINITION (-D) by the command
+# in the array stand_in_compiler.
+stand_in() {
+  local file=$1
+  shift
+  "${stand_in_compiler[@]}" "${@/#/-D}" -o "$file" "$(dirname "${BASH_SOURCE[0]}")/StandInPlugin.cpp"
+}
+
 failures=0
 passes=0
 pass() { passes=$((passes + 1)); }

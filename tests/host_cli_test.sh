@@ -2,20 +2,21 @@
 # korvex-host end to end: layout, check mode, threads, exit statuses, write
 # errors, usage errors, plug-in errors, memory over a long check list, and
 # verdicts that appear as the lines of a list arrive.
-# Usage: host_cli_test.sh KORVEX_HOST PLUGIN_WITHOUT_GETHASH PLUGIN_THAT_MARKS
-#        PLUGIN_OF_ANY_LENGTH VERSION
+# Usage: host_cli_test.sh KORVEX_HOST VERSION -- COMPILER [FLAG]...
+# COMPILER builds the stand-in plug-ins (StandInPlugin.cpp).
 # KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
 # (its own threads, its memory quarantine, its need of /proc).
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
 host=$(realpath "$1")
-incomplete_plugin=$(realpath "$2")
-marking_plugin=$(realpath "$3")
-any_length_plugin=$(realpath "$4")
-version=$5
+version=$2
+shift 3
+stand_in_compiler=("$@")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
+incomplete_plugin=$work/incomplete.so
+stand_in "$incomplete_plugin" STAND_IN_WITHOUT_GETHASH || fail "the stand-in does not build"
 
 abc=$(known GOST abc)
 m32=$(known GOST "This is message, length=32 bytes")
@@ -58,8 +59,9 @@ expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: size 0 thoug
   -- "$host" /proc/self/status
 # A file that nothing on the system side keeps from being hashed, and that
 # the plug-in refuses all the same (this one refuses every file).
+stand_in "$work/refusing.so" 'STAND_IN_ANSWER=""' || fail "the refusing stand-in does not build"
 expect "a readable file that the plug-in refuses" 1 "" '^korvex-host: abc: cannot hash$' \
-  -- env KORVEX_TEST_LENGTH=64 "$host" --plugin "$any_length_plugin" abc
+  -- "$host" --plugin "$work/refusing.so" abc
 
 names=()
 for i in $(seq 1 40); do head -c $((i * 997)) /dev/zero | tr '\0' "$(printf "\\$(printf %o $((65 + i % 26)))")" > "f$i"; names+=("f$i"); done
@@ -208,11 +210,6 @@ else
   fail "--help does not list every option"; cat help.out
 fi
 expect "version" 0 "korvex-host (Korvex GOST plug-ins) $version" '^$' -- "$host" --version
-for length in 0 -1 4097; do
-  expect "a plug-in whose digest length is $length" 2 "" \
-    "^korvex-host: plug-in .* reports an unusable digest length $length\$" \
-    -- env KORVEX_TEST_LENGTH=$length "$host" --plugin "$any_length_plugin" abc
-done
 expect "info" 0 "$(dirname "$host")/Korvex_GOST.so
 GOST 64" '^$' -- "$host" --info
 cryptopro=$(dirname "$host")/Korvex_GOST_CryptoPro.so
@@ -261,19 +258,23 @@ expect "list with an algorithm that no plug-in gives" 2 "" "^korvex-host: invali
   -- "$host" --list -a nosuch
 
 # Away from the build folder, the plug-ins are those of the installed folder
-# beside the program's own: there, a library that is no plug-in is left out,
-# and the default need not be.
+# beside the program's own: there, a library named as a plug-in that is none
+# is left out, one not named so is not looked at, and the default need not be.
 mkdir -p elsewhere/bin elsewhere/lib/korvex-gost
 cp "$host" elsewhere/bin/
 cp "$build_dir/Korvex_GOST2012_256.so" elsewhere/lib/korvex-gost/
-cp "$incomplete_plugin" elsewhere/lib/korvex-gost/incomplete.so
+cp "$incomplete_plugin" elsewhere/lib/korvex-gost/Korvex_incomplete.so
+printf 'not a library' > elsewhere/lib/korvex-gost/Korvex_text.so
 printf 'not a library' > elsewhere/lib/korvex-gost/text.so
 elsewhere=$work/elsewhere/lib/korvex-gost
 expect "an installed folder's list" 0 "GOST-2012-256 64 $elsewhere/Korvex_GOST2012_256.so" \
-  "^korvex-host: cannot load plug-in $elsewhere/incomplete.so: missing export GetHash
-korvex-host: cannot load plug-in $elsewhere/text.so: .*\$" -- elsewhere/bin/korvex-host --list
+  "^korvex-host: cannot load plug-in $elsewhere/Korvex_incomplete.so: missing export GetHash
+korvex-host: cannot load plug-in $elsewhere/Korvex_text.so: .*\$" -- elsewhere/bin/korvex-host --list
 expect "a plug-in chosen there" 0 "GOST-2012-256 (abc) = $abc256" '^$' -- elsewhere/bin/korvex-host -a gost-2012-256 abc
-expect "no default there" 2 "" "^korvex-host: no plug-in named GOST in $elsewhere/\$" -- elsewhere/bin/korvex-host abc
+expect "no default there, and why the others could not be it" 2 "" \
+  "^korvex-host: cannot load plug-in $elsewhere/Korvex_incomplete.so: missing export GetHash
+korvex-host: cannot load plug-in $elsewhere/Korvex_text.so: .*
+korvex-host: no usable plug-in GOST: no Korvex_GOST.so in $elsewhere/\$" -- elsewhere/bin/korvex-host abc
 
 # A check list that mixes algorithms: each tagged line with the plug-in that
 # its tag names exactly, the untagged ones with the chosen plug-in or GOST.
@@ -336,14 +337,15 @@ expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$0" abc "$@" | 
 # Without /proc the program cannot tell where it is: it must not fall back on
 # a plug-in in the current folder, which would run that folder's code.
 mkdir untrusted
-cp "$marking_plugin" untrusted/Korvex_GOST.so
+stand_in untrusted/Korvex_GOST.so 'STAND_IN_NAME="GOST"' || fail "the stand-in does not build"
 printf abc > untrusted/abc
 if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
   echo "skip: no /proc (a sanitizer's runtime needs it)"
 elif unshare --mount --propagation private true 2>/dev/null; then
-  expect "no /proc: no default plug-in" 2 "" 'cannot find its plug-in; name one with --plugin' \
+  expect "no /proc: no default plug-in" 2 "" \
+    '^korvex-host: cannot find the plug-in folder: cannot read /proc/self/exe: .*; name a plug-in with --plugin$' \
     -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" abc' "$host"
-  [[ -e untrusted/loaded ]] && fail "a plug-in was loaded from the current folder"
+  [[ -e untrusted/loaded-GOST ]] && fail "a plug-in was loaded from the current folder"
   expect "no /proc: --plugin still works" 0 "$abc  abc" '^$' \
     -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" --plugin "$1" abc' \
     "$host" "$(dirname "$host")/Korvex_GOST.so"

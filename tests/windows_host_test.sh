@@ -5,7 +5,8 @@
 # errors, lists that cannot be read, many threads, loader errors. Plug-ins
 # chosen by name, their list and check lists that mix algorithms give what
 # they give natively, and so does the install's layout, the release's, where
-# the program in a folder of its own finds the DLLs in the folder above.
+# the program in a folder of its own finds the DLLs in the folder above. A
+# program whose path the ANSI code page cannot write says so.
 # Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR
 set -u
 source "$(dirname "$(realpath "$0")")/cli_expect.sh"
@@ -125,6 +126,19 @@ expect "several plug-ins" 1 "$("$native" "${several[@]}" abc missing m32 2>/dev/
 "$native" -c -w -a gost-2012-256 tags.list > tags.out 2> tags.err
 expect "a list that mixes algorithms" 1 "$(cat tags.out)" "^$(sed 's/[][().*]/\\&/g' tags.err)\$" \
   -- "${windows[@]}" -c -w -a gost-2012-256 tags.list
+
+# A program whose path the ANSI code page cannot write (Cyrillic in 1252):
+# the ANSI call would give '?' for it, a folder that is never found. The host
+# says why it has no folder; a plug-in by path still works.
+cyrillic=$work/Папка
+mkdir "$cyrillic"
+cp "$exe" "$build"/Korvex_*.dll "$cyrillic/"
+cp "$build/Korvex_GOST.dll" plain.dll
+no_folder="^korvex-host: cannot find the plug-in folder: the program's path has characters that the code page [0-9]+ lacks; name a plug-in with --plugin\$"
+expect "a path that the code page cannot write: the list" 2 "" "$no_folder" -- wine "$cyrillic/korvex-host.exe" --list
+expect "a path that the code page cannot write: hashing" 2 "" "$no_folder" -- wine "$cyrillic/korvex-host.exe" abc
+expect "a path that the code page cannot write: a plug-in by path" 0 "$abc  abc" '^$' \
+  -- wine "$cyrillic/korvex-host.exe" --plugin plain.dll abc
 
 # The release's layout, from the install.
 "$cmake" --install "$build" --prefix "$work/release" > install.log 2>&1 || { fail "install"; cat install.log; }

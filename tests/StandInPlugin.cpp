@@ -1,0 +1,48 @@
+// A stand-in plug-in for the host's tests, made what a case needs by its
+// definitions: STAND_IN_NAME and STAND_IN_LENGTH, what Init gives;
+// STAND_IN_ANSWER, what GetHash writes whatever MaxLen is, in place of a
+// digest of that length; STAND_IN_WITHOUT_GETHASH, no GetHash at all. Loaded,
+// it leaves a file named "loaded-" and its name in the current folder, so that
+// a host that must not load it is caught doing so.
+#include "Korvex_GOST.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#ifndef STAND_IN_NAME
+#define STAND_IN_NAME "STAND-IN"
+#endif
+#ifndef STAND_IN_LENGTH
+#define STAND_IN_LENGTH 64
+#endif
+
+namespace {
+
+__attribute__((constructor)) void MarkLoaded() {
+    if (std::FILE* Mark = std::fopen("loaded-" STAND_IN_NAME, "w")) std::fclose(Mark);
+}
+
+} // namespace
+
+extern "C" {
+
+KORVEX_EXPORT std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexcept {
+    if (Dest && MaxLen >= std::int32_t(sizeof STAND_IN_NAME)) std::strcpy(Dest, STAND_IN_NAME);
+    return STAND_IN_LENGTH;
+}
+
+#ifndef STAND_IN_WITHOUT_GETHASH
+KORVEX_EXPORT std::int32_t KORVEX_CALL GetHash(const char*, char* Dest, std::int32_t) noexcept {
+#ifdef STAND_IN_ANSWER
+    std::strcpy(Dest, STAND_IN_ANSWER);
+    return std::int32_t(std::strlen(STAND_IN_ANSWER));
+#else
+    // A digest of the length given: 0123456789abcdef0123...
+    for (int i = 0; i < STAND_IN_LENGTH; ++i) Dest[i] = "0123456789abcdef"[i % 16];
+    Dest[STAND_IN_LENGTH] = '\0';
+    return STAND_IN_LENGTH;
+#endif
+}
+#endif
+}

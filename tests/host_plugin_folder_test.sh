@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# korvex-host and what its plug-in folder holds: a row a folder, made of the
+# family's plug-ins and one stand-in (StandInPlugin.cpp, built for the row),
+# and what a run must do with it. Names that two plug-ins give, members that
+# are missing or broken, files that must not be loaded, answers that are no
+# digest and names that no line can carry.
+# Usage: host_plugin_folder_test.sh KORVEX_HOST [wine] -- COMPILER [FLAG]...
+# The family's plug-ins are those beside KORVEX_HOST; with wine, KORVEX_HOST
+# is korvex-host.exe, and the stand-ins are DLLs that COMPILER builds.
+set -u
+source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+host=$(realpath "$1")
+built=$(dirname "$host")
+runner=()
+ext=.so
+if [[ $2 == wine ]]; then
+  runner=(wine)
+  ext=.dll
+  shift
+fi
+shift 2
+stand_in_compiler=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# The row's folder, where the host and its plug-ins are copied: a copy, since
+# the host finds its folder from its own path. The folder above holds none.
+dir=$work/rows/row
+# Without plug-ins beside it, the host looks where an install puts them: the
+# folder above on Windows, and on other systems a folder that is not there.
+if ((${#runner[@]})); then
+  shown="Z:${dir//\//\\}\\"
+  alone_abc="no usable plug-in GOST: no Korvex_GOST$ext in .*"
+  alone_list="no usable plug-in in .*"
+else
+  shown=$dir/
+  alone_abc="cannot read the plug-in folder .*: No such file or directory; name a plug-in with --plugin"
+  alone_list=$alone_abc
+fi
+
+printf abc > abc
+abc=$(known GOST abc) abc256=$(known GOST-2012-256 abc) abc512=$(known GOST-2012-512 abc)
+printf 'GOST (abc) = %s\nGOST-2012-256 (abc) = %s\nGOST-2012-512 (abc) = %s\n' "$abc" "$abc256" "$abc512" > sums
+printf '%s  abc\n' "$abc" > untagged.list
+printf 'GOST-2012-256 (abc) = %s\n' "$abc256" > tagged256.list
+printf 'UPPER (abc) = ABCD\n' > upper.list
+printf 'SHORT (abc) = %s\n' "$abc" > short.list
+stand_in_digest=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
+# Lines as one, each end as \n: a row is one line.
+joined() { awk 'NR > 1 { printf "\\n" } { printf "%s", $0 }'; }
+members=$(family_list @ "$ext" | joined)
+without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
+
+# row WHAT FILES NAME LENGTH ANSWER LOADED ARGS STATUS STDOUT STDERR: the family
+# (none when FILES ends with "alone") and the stand-in FILE (none for "-")
+# with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a digest of that
+# length; "none": no GetHash), and "absent" removes FILE ("*": every member)
+# instead. LOADED: whether the stand-in must be loaded ("-": either). The
+# run's STDOUT (with \n) and STDERR pattern show the folder as "@/".
+row() {
+  local what=$1 files=$2 name=$3 length=$4 answer=$5 loaded=$6 args=$7 status=$8 want_out=$9 want_err=${10}
+  local file alone
+  read -r file alone <<<"$files"
+  rm -rf rows loaded-*
+  mkdir -p "$dir"
+  cp "$host" "$dir/"
+  if [[ $alone != alone ]]; then
+    while IFS='|' read -r member _; do cp "$built/$member$ext" "$dir/"; done < <(family)
+  fi
+  if [[ $answer == absent ]]; then
+    [[ $file == '*' ]] && rm -f "$dir"/Korvex_*"$ext" || rm -f "$dir/$file$ext"
+  elif [[ $file != - ]]; then
+    local definitions=("STAND_IN_NAME=\"$name\"" "STAND_IN_LENGTH=$length")
+    [[ $answer == none ]] && definitions+=(STAND_IN_WITHOUT_GETHASH)
+    [[ $answer != none && $answer != - ]] && definitions+=("STAND_IN_ANSWER=\"$answer\"")
+    stand_in "$dir/$file$ext" "${definitions[@]}" || { fail "$what: the stand-in does not build"; return; }
+  fi
+  local argv out err got
+  read -ra argv <<<"$args"
+  out=$("${runner[@]}" "$dir/$(basename "$host")" "${argv[@]}" 2> .err)
+  got=$?
+  err=$(< .err)
+  out=${out//$'\r'/} err=${err//$'\r'/}
+  out=${out//"$shown"/@/} err=${err//"$shown"/@/}
+  want_out=$(printf '%b' "$want_out") want_err=$(printf '%b' "$want_err")
+  local marked=no
+  [[ -e "loaded-$name" ]] && marked=yes
+  if [[ $got != "$status" || $out != "$want_out" || ! $err =~ $want_err || ($loaded != - && $loaded != "$marked") ]]; then
+    fail "$what"
+    echo "  status $got (want $status), loaded: $marked (want $loaded)"
+    echo "  stdout: $(printf %q "$out")"
+    echo "  want:   $(printf %q "$want_out")"
+    echo "  stderr: $(printf %q "$err") (want /$want_err/)"
+  else
+    pass
+  fi
+}
+
+fam=rows/row
+uncarriable='gives a name that no checksum line can carry'
+while IFS='|' read -r what files name length answer loaded args status want_out want_err; do
+  row "$what" "$files" "$name" "$length" "$answer" "$loaded" "$args" "$status" "$want_out" "$want_err"
+done <<ROWS
+the family alone|-|||-|-|-a gost -a gost-2012-256 -a gost-2012-512 abc|0|$(joined < sums)|^\$
+a backup that gives GOST: no run uses it, nor GOST|Korvex_GOST-old|GOST|64|-|yes|abc|2||^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
+a backup of another length: a check fails at once|Korvex_GOST-old|GOST|32|-|yes|--status -c sums|2||^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
+a name in another case clashes|Korvex_Mine|gost-2012-256|64|-|yes|-a GOST-2012-256 abc|2||^korvex-host: plug-ins @/Korvex_GOST2012_256$ext and @/Korvex_Mine$ext both give the name gost-2012-256: neither is used\$
+the list shows both, and says that they clash|Korvex_GOST-old|GOST|64|-|yes|--list|2|GOST 64 @/Korvex_GOST-old$ext\n$members|^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
+a missing member fails its lines|Korvex_GOST2012_512|||absent|-|-c sums|1|abc: OK\nabc: OK\nabc: FAILED|^korvex-host: abc: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\nkorvex-host: WARNING: 1 listed file could not be checked by its plug-in\$
+a missing member fails its lines under --status|Korvex_GOST2012_512|||absent|-|-c --status sums|1||^korvex-host: abc: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\$
+a member without GetHash fails its lines|Korvex_GOST2012_512|GOST-2012-512|128|none|yes|-c sums|1|abc: OK\nabc: OK\nabc: FAILED|^korvex-host: abc: no usable plug-in GOST-2012-512: cannot load plug-in @/Korvex_GOST2012_512$ext: missing export GetHash\n
+a missing member, asked for|Korvex_GOST2012_512|||absent|-|-a gost-2012-512 abc|2||^korvex-host: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\$
+a library not named as a plug-in is never loaded|A|GOST-2012-256|64|-|no|--list|0|$members|^\$
+nor is it in a check|A|GOST-2012-256|64|-|no|-c sums|0|abc: OK\nabc: OK\nabc: OK|^\$
+a member that a run does not need is not loaded|Korvex_GOST|GOST|64|-|no|-a gost-2012-256 abc|0|GOST-2012-256 (abc) = $abc256|^\$
+a plug-in of the user's own is|Korvex_Mine|MINE|64|-|yes|-a mine abc|0|MINE (abc) = $stand_in_digest|^\$
+a member's file that gives another's name is left out|Korvex_GOST2012_256|GOST-2012-512|128|-|yes|--list|0|$(without Korvex_GOST2012_256)|^korvex-host: plug-in @/Korvex_GOST2012_256$ext gives GOST-2012-512 128, where the family's Korvex_GOST2012_256 gives GOST-2012-256 64\$
+and is not loaded for the name that it gives|Korvex_GOST2012_256|GOST-2012-512|128|-|no|-a gost-2012-512 abc|0|GOST-2012-512 (abc) = $abc512|^\$
+no GOST: a check of other lines passes|Korvex_GOST|||absent|-|-c tagged256.list|0|abc: OK|^\$
+no GOST: an untagged line fails|Korvex_GOST|||absent|-|-c untagged.list|1|abc: FAILED|^korvex-host: abc: no usable plug-in GOST: no Korvex_GOST$ext in @/\n
+a GOST without GetHash gives the reason|Korvex_GOST|GOST|64|none|yes|abc|2||^korvex-host: no usable plug-in GOST: cannot load plug-in @/Korvex_GOST$ext: missing export GetHash\$
+the host alone says where it looked|- alone|||-|-|abc|2||^korvex-host: $alone_abc\$
+the host alone: its list fails|- alone|||-|-|--list|2||^korvex-host: $alone_list\$
+a folder of no usable plug-in: its list fails|Korvex_GOST alone|GOST|64|none|yes|--list|2||^korvex-host: cannot load plug-in @/Korvex_GOST$ext: missing export GetHash\nkorvex-host: no usable plug-in in @/ [(]files named Korvex_[*]$ext[)]\$
+an answer shorter than it said|Korvex_Short|SHORT|64|abc|yes|-a short abc|1||^korvex-host: abc: plug-in @/Korvex_Short$ext gave 3 characters, where its digest has 64\$
+an answer shorter than it said, in a check|Korvex_Short|SHORT|64|abc|yes|-c short.list|1|abc: FAILED|^korvex-host: abc: plug-in @/Korvex_Short$ext gave 3 characters, where its digest has 64\nkorvex-host: WARNING: 1 listed file could not be checked by its plug-in\$
+an answer past MaxLen|Korvex_Long|LONG|4|0123456789abcdef0123456789abcdef|yes|-a long abc|1||^korvex-host: abc: plug-in @/Korvex_Long$ext wrote past the 5 bytes given for its digest\$
+an answer that is not hex|Korvex_Zed|ZED|4|zzzz|yes|-a zed abc|1||^korvex-host: abc: plug-in @/Korvex_Zed$ext gave a digest that is not hex\$
+an answer in upper case|Korvex_Upper|UPPER|4|ABCD|yes|-a upper abc|0|UPPER (abc) = abcd|^\$
+an answer in upper case checks|Korvex_Upper|UPPER|4|ABCD|yes|-c upper.list|0|abc: OK|^\$
+a digest length of 0|Korvex_Any|ANY|0|-|yes|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: plug-in $fam/Korvex_Any$ext reports an unusable digest length 0\$
+a digest length of -1|Korvex_Any|ANY|-1|-|yes|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: plug-in $fam/Korvex_Any$ext reports an unusable digest length -1\$
+a digest length of 4097|Korvex_Any|ANY|4097|-|yes|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: plug-in $fam/Korvex_Any$ext reports an unusable digest length 4097\$
+an empty name|Korvex_Odd||64|-|-|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: ''\$
+a name with a blank|Korvex_Odd|A B|64|-|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: 'A B'\$
+a name with a parenthesis|Korvex_Odd|A(B|64|-|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: 'A[(]B'\$
+a name with a line end|Korvex_Odd|A\nB|64|-|-|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: 'A'.*'B'\$
+a name that starts a comment|Korvex_Odd|#A|64|-|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: '#A'\$
+a name with no such fault is listed|Korvex_Odd|A-B|64|-|yes|--list|0|$members\\nA-B 64 @/Korvex_Odd$ext|^\$
+ROWS
+
+finish
