@@ -15,7 +15,7 @@ not_on_xp=$(comm -23 <(echo "$imports") <(grep -v '^#' "$(dirname "$0")/windows_
 status=0
 if [[ -n $not_on_xp ]]; then echo "FAIL: imports that Windows XP SP3 lacks:"; echo "$not_on_xp"; status=1; fi
 if [[ $dll == *.exe ]]; then
-  echo "imports: $(wc -l <<<"$imports") functions, each on XP SP3"
+  echo "imports: $(wc -l <<<"$imports") functions"
   exit $status
 fi
 expected_imports="KERNEL32.dll: AreFileApisANSI
