@@ -75,6 +75,8 @@ std::optional<ChecksumLine> ParseTagged(std::string_view Rest, std::size_t Diges
     if (After.empty() || After[0] != '=') return std::nullopt;
     After.remove_prefix(1);
     After.remove_prefix(std::min(After.find_first_not_of(" \t"), After.size()));
+    // A NUL ends the digest, as in coreutils.
+    After = After.substr(0, After.find('\0'));
     return Entry(HexDigest(After, DigestLength), Rest.substr(1, Close - 1), Escaped);
 }
 

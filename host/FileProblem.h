@@ -1,7 +1,8 @@
 #pragma once
 
 // Why a file could not be hashed, found by the host itself: the plug-in
-// tells only that it could not. One unit per system.
+// tells only that it could not. Decided here once, from what the system
+// layer (HostSystem.h) tells of the file.
 
 #include <string>
 

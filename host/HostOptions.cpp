@@ -65,6 +65,19 @@ std::string LongName(const char* Arg) {
     return Written.substr(0, Written.find('='));
 }
 
+// The full name of the long option that Arg gives, as glibc names it in its
+// messages, an abbreviation too; "--name" as written when none matches.
+std::string FullLongName(const char* Arg) {
+    const std::string Written = LongName(Arg);
+    const option* Found = nullptr;
+    for (const option* Each = LongOptions; Each->name; ++Each) {
+        const std::string Name = std::string("--") + Each->name;
+        if (Name == Written) return Name;
+        if (Name.rfind(Written, 0) == 0) Found = Found ? nullptr : Each;
+    }
+    return Found ? std::string("--") + Found->name : Written;
+}
+
 // getopt_long's own messages name the program by argv[0] and differ between
 // C libraries, so the reasons are worded here, as glibc words them.
 std::string UnknownLongOption(const char* Arg) {
@@ -188,13 +201,14 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
         case HelpOption: Parsed.Help = true; return std::nullopt;
         case VersionOption: Parsed.Version = true; return std::nullopt;
         case ':':
-            if (optopt < 256) return std::string("option requires an argument -- '") + char(optopt) + "'";
-            return "option '" + LongName(Argv[optind - 1]) + "' requires an argument";
+            if (std::string_view(Argv[optind - 1]).substr(0, 2) != "--")
+                return std::string("option requires an argument -- '") + char(optopt) + "'";
+            return "option '" + FullLongName(Argv[optind - 1]) + "' requires an argument";
         default:
             if (optopt == 0) return UnknownLongOption(Argv[optind - 1]);
             // A short option's letter here belongs to its long name, given a value.
             if (optopt >= 256 || std::string_view(ShortOptions).find(char(optopt)) != std::string_view::npos)
-                return "option '" + LongName(Argv[optind - 1]) + "' doesn't allow an argument";
+                return "option '" + FullLongName(Argv[optind - 1]) + "' doesn't allow an argument";
             return std::string("invalid option -- '") + char(optopt) + "'";
         }
     }

@@ -5,9 +5,9 @@
 #include "ChecksumLines.h"
 #include "FileProblem.h"
 #include "HostOptions.h"
+#include "HostSystem.h"
 #include "ListInput.h"
 #include "OrderedWork.h"
-#include "OutputErrors.h"
 #include "PluginCatalog.h"
 #include "Progress.h"
 
@@ -144,8 +144,9 @@ int LoadPlugins(const Options& Opts, RunPlugins& P) {
     if (Opts.Check || Opts.List) OpenAllPlugins(P.Catalog);
     else Wanted = Asked;
     for (const std::string& Name : Wanted) OpenPluginsThatMayGive(P.Catalog, Name);
-    if (Opts.List) return 0;
-    if (const std::vector<std::string> Clashes = NameClashes(P.Catalog, Wanted); !Clashes.empty()) {
+    // --list looks names up only for --info, and to refuse one that no plug-in gives.
+    if (Opts.List && Opts.Algorithms.empty() && !Opts.Info) return 0;
+    if (const std::vector<std::string> Clashes = NameClashes(P.Catalog, Opts.List ? Asked : Wanted); !Clashes.empty()) {
         SayAll(Clashes);
         return PluginStatus;
     }
@@ -238,7 +239,7 @@ void Warning(std::size_t Count, const char* One, const char* Many) {
 struct CheckCounts {
     std::size_t Proper = 0, Bad = 0, Mismatches = 0, Unreadable = 0;
     std::size_t Unchecked = 0; // for want of a plug-in that answers
-    std::size_t Verified = 0;  // read and compared
+    std::size_t Matched = 0;
 };
 
 // Says why a list gives no lines: it did not open, or a read failed, as
@@ -291,8 +292,8 @@ int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListN
             SayOfFile(Out, Item.Name, Problem.Reason);
             ++Counts.Unreadable;
         } else {
-            ++Counts.Verified;
             if (*Digest != Item.Expected) ++Counts.Mismatches;
+            else ++Counts.Matched;
         }
         const bool Ok = Digest && *Digest == Item.Expected;
         if (Opts.Status || (Ok && Opts.Quiet)) return;
@@ -334,8 +335,9 @@ int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListN
         std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
         return 1;
     }
-    // Passing over missing files, a list of which none was read fails.
-    const bool NoneVerified = Opts.IgnoreMissing && Counts.Verified == 0;
+    // Passing over missing files, a list of which no file matched fails, and
+    // says so, as coreutils does.
+    const bool NoneVerified = Opts.IgnoreMissing && Counts.Matched == 0;
     if (!Opts.Status) {
         Warning(Counts.Bad, "line is improperly formatted", "lines are improperly formatted");
         Warning(Counts.Unreadable, "listed file could not be read", "listed files could not be read");

@@ -1,5 +1,7 @@
 #include "ListInput.h"
 
+#include "HostSystem.h"
+
 #include <cerrno>
 
 bool OpenList(const std::string& Name, ListInput& In) {

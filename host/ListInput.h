@@ -2,7 +2,7 @@
 
 // Check lists, read line by line through a buffer of the program's own, so
 // that it knows when the next read may have to wait for input: it can show
-// what is done first. The system's side is one unit per system.
+// what is done first. The system's side is in HostSystem.h.
 
 #include <cstddef>
 #include <functional>
@@ -24,12 +24,3 @@ void CloseList(ListInput& In);
 // One line without its '\n'; false at the end of the list or on a read
 // error. BeforeWait runs before any read that may wait for input.
 bool ReadListLine(ListInput& In, std::string& Line, const std::function<void()>& BeforeWait);
-
-// The system's side.
-int OpenListFile(const std::string& Name);
-int StandardInputInBinary();
-void CloseListFile(int Fd);
-// The count of bytes read, 0 at the end, -1 with errno on failure.
-long ReadListBytes(int Fd, char* Buffer, std::size_t Size);
-// Whether a read would return at once: there is input, or an end or error.
-bool ListInputReady(int Fd);

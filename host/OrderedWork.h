@@ -4,7 +4,7 @@
 // order in which the items came, with at most a bounded window of them in
 // flight: memory does not grow with the length of the stream.
 
-#include "Workers.h"
+#include "HostSystem.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include "HostSystem.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -20,14 +22,18 @@ std::string Amount(double Bytes) {
 
 void Draw(Progress& P, std::chrono::steady_clock::time_point Now) {
     const double Seconds = std::chrono::duration<double>(Now - P.Start).count();
-    const std::string Text = ProgressText(P.Done, P.Known, P.Bytes, Seconds);
+    std::string Text = ProgressText(P.Done, P.Known, P.Bytes, Seconds);
+    // Short of the last column: a line that wraps leaves a row at each redraw.
+    const std::size_t Columns = TerminalWidth(2);
+    if (Columns > 1 && Text.size() >= Columns) Text.resize(Columns - 1);
     const std::size_t Width = Text.size();
+    if (P.Drawn == 0) BlankLineOnInterrupt(true);
     // What is left of a longer line before is blanked out.
     const std::string Line = std::string(1, '\r').append(Text).append(P.Drawn > Width ? P.Drawn - Width : 0, ' ');
     std::fputs(Line.c_str(), stderr);
     std::fflush(stderr);
     P.Drawn = Width;
-    P.LastDrawn = Now;
+    P.LastChange = Now;
 }
 
 } // namespace
@@ -40,7 +46,8 @@ std::string ProgressText(std::size_t Done, std::size_t Known, std::uint64_t Byte
 
 void StartProgress(Progress& P, bool Wanted) {
     P.On = Wanted && IsTerminal(2);
-    P.SharesScreen = P.On && IsTerminal(1);
+    // A pipe's reader (head, less) often prints where the line is drawn.
+    P.SharesScreen = P.On && (IsTerminal(1) || IsPipe(1));
     P.Start = std::chrono::steady_clock::now();
 }
 
@@ -49,16 +56,22 @@ void AddKnown(Progress& P, std::size_t Files) { P.Known += Files; }
 void FileDone(Progress& P, const std::string& Name, bool Hashed) {
     if (!P.On) return;
     ++P.Done;
-    if (Hashed) P.Bytes += FileSize(Name);
+    if (Hashed) P.Bytes += StatusOf(Name).Size;
     const auto Now = std::chrono::steady_clock::now();
     // The first file shows the line at once; then it keeps to its pace.
-    if (P.Done == 1 || Now - P.LastDrawn >= RedrawEvery) Draw(P, Now);
+    if (P.Done == 1 || Now - P.LastChange >= RedrawEvery) Draw(P, Now);
 }
 
 void ClearProgress(Progress& P) {
+    if (!P.On) return;
+    // Output next holds the line off for its pace: it is not drawn while
+    // lines pour out, and a pipe's reader (head) that prints them some time
+    // after finds the screen clear.
+    P.LastChange = std::chrono::steady_clock::now();
     if (P.Drawn == 0) return;
     const std::string Blank = std::string(1, '\r').append(P.Drawn, ' ').append(1, '\r');
     std::fputs(Blank.c_str(), stderr);
     std::fflush(stderr);
     P.Drawn = 0;
+    BlankLineOnInterrupt(false);
 }

@@ -3,8 +3,8 @@
 // A line on standard error that tells how far long work has got: the files
 // done out of those known, the bytes of the finished files and the rate.
 // Drawn only where standard error is a terminal, so that no other output
-// changes; cleared before anything else is written to the screen, and at
-// the end. The system's side is one unit per system.
+// changes, and cut to its width; cleared before anything else may reach the
+// screen, at the end, and on an interrupt.
 
 #include <chrono>
 #include <cstddef>
@@ -13,11 +13,12 @@
 
 struct Progress {
     bool On = false;
-    bool SharesScreen = false; // standard output is a terminal too
+    bool SharesScreen = false; // standard output may reach the screen: a terminal, or a pipe's reader
     std::size_t Done = 0, Known = 0;
     std::uint64_t Bytes = 0;
-    std::chrono::steady_clock::time_point Start, LastDrawn;
-    std::size_t Drawn = 0; // the width of the line on the screen; 0 when none is
+    std::chrono::steady_clock::time_point Start;
+    std::chrono::steady_clock::time_point LastChange; // the line drawn or cleared, or other output let through
+    std::size_t Drawn = 0;                            // the width of the line on the screen; 0 when none is
 };
 
 // On when Wanted and standard error is a terminal.
@@ -28,8 +29,3 @@ void FileDone(Progress& P, const std::string& Name, bool Hashed);
 void ClearProgress(Progress& P);
 // The line, as "3/40 files, 1.2 GB, 210.5 MB/s".
 std::string ProgressText(std::size_t Done, std::size_t Known, std::uint64_t Bytes, double Seconds);
-
-// The system's side.
-bool IsTerminal(int Fd);
-// The size of the named file, or 0 when it cannot be had.
-std::uint64_t FileSize(const std::string& Name);

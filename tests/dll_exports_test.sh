@@ -5,6 +5,7 @@
 # Server 2003 SP1, the same system) for the 64-bit one (PE32+); asks for no
 # later system in its header; says what a security scanner checks; and stays small.
 # A C++ runtime feature pulled back in (exceptions, threads) shows here first.
+# Given a program (.exe), only that each of its imports is there.
 # Usage: dll_exports_test.sh OBJDUMP DLL
 set -u
 export LC_ALL=C
@@ -13,7 +14,14 @@ dll=$2
 dump=$("$objdump" -p "$dll") || exit 1
 exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | sed -nE 's/^\s*\[ *[0-9]+\] (\S+)$/\1/p' | sort | tr '\n' ' ')
 # "DLL: function" for each import.
-imports=$(awk '/DLL Name:/ { dll = $3 } dll && /^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_][[:alnum:]_]*$/ { print dll ": " $3 }' <<<"$dump" | sort)
+imports=$(awk '/DLL Name:/ { dll = $3 } dll && /^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_][[:alnum:]_]*$/ { print dll ": " $3 }' <<<"$dump" | sort -u)
+not_on_xp=$(comm -23 <(echo "$imports") <(grep -v '^#' "$(dirname "$0")/windows_xp_sp3_imports.txt" | sort))
+status=0
+if [[ -n $not_on_xp ]]; then echo "FAIL: imports that the oldest Windows it runs on lacks:"; echo "$not_on_xp"; status=1; fi
+if [[ $dll == *.exe ]]; then
+  echo "imports: $(wc -l <<<"$imports") functions"
+  exit $status
+fi
 expected_imports="KERNEL32.dll: AreFileApisANSI
 KERNEL32.dll: CloseHandle
 KERNEL32.dll: CreateFileA
@@ -41,7 +49,6 @@ else
   expected_flags="DYNAMIC_BASE NO_SEH NX_COMPAT " oldest=5.1 oldest_name="XP"
 fi
 size=$(stat -c %s "$dll")
-status=0
 if [[ $exports != "GetHash Init " ]]; then echo "FAIL: exports are '$exports'"; status=1; fi
 if [[ $imports != "$expected_imports" ]]; then
   echo "FAIL: imports differ from the list:"; diff <(echo "$expected_imports") <(echo "$imports"); status=1

@@ -57,6 +57,11 @@ korvex-host: fifo: not a regular file
 korvex-host: abc/x: Not a directory$' -- "$host" empty missing abc dir fifo abc/x
 expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: size 0 though it has content, which the plug-in refuses by design$' \
   -- "$host" /proc/self/status
+# A file that nothing on the system side keeps from being hashed, and that
+# the plug-in refuses all the same (this one refuses every file).
+stand_in "$work/refusing.so" 'STAND_IN_ANSWER=""' || fail "the refusing stand-in does not build"
+expect "a readable file that the plug-in refuses" 1 "" '^korvex-host: abc: cannot hash$' \
+  -- "$host" --plugin "$work/refusing.so" abc
 
 names=()
 for i in $(seq 1 40); do head -c $((i * 997)) /dev/zero | tr '\0' "$(printf "\\$(printf %o $((65 + i % 26)))")" > "f$i"; names+=("f$i"); done
@@ -246,6 +251,11 @@ Valid arguments are:
 $(family | cut -d'|' -f2 | LC_ALL=C sort | sed "s/.*/  - '&'/")
 $try_help\$" -- "$host" -a gost -a sha256 abc
 expect "list" 0 "$(family_list "$build_dir" .so)" '^$' -- "$host" --list
+expect "list and info" 0 "$(family_list "$build_dir" .so)
+$build_dir/Korvex_GOST.so
+GOST 64" '^$' -- "$host" --list --info
+expect "list with an algorithm that no plug-in gives" 2 "" "^korvex-host: invalid argument 'nosuch' for '--algorithm'" \
+  -- "$host" --list -a nosuch
 
 # Away from the build folder, the plug-ins are those of the installed folder
 # beside the program's own: there, a library named as a plug-in that is none

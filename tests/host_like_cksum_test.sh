@@ -95,6 +95,8 @@ only unknown tags|FOO (abc) = {1:abc}\nBAR (abc) = {1:abc}\n| -c -w LIST
 a digest of another algorithm's length|{2} (abc) = {1:abc}\n{1} (abc) = {1:abc}\n| -c -w LIST
 a tag in lower case is none|sha256 (abc) = {1:abc}\n{3} (abc) = {3:abc}\n| -c -w LIST
 missing files ignored|{1} (missing) = {1:abc}\n{2} (md) = {2:md}\n| -c --ignore-missing LIST
+missing files ignored, and none matched|{1} (missing) = {1:abc}\n{2} (md) = {2:abc}\n| -c --ignore-missing LIST
+a NUL ends a digest|{1} (abc) = {1:abc}\0zz\n{3} (md) = {3:md}\0\n| -c LIST
 escaped names in a mixed list|\\{1} (new\\nline) = {1:abc}\n\\{3} (back\\\\slash) = {3:abc}\n| -c LIST
 CASES
 
@@ -108,5 +110,21 @@ if [[ $status == 2 && $(sed 's/^cksum:/korvex-host:/; 1!d' cksum.err) == "$(head
 else
   fail "an unknown --algorithm: unlike cksum (status $status)"; cat cksum.err gost.err
 fi
+
+# Usage errors of --algorithm: the same words, with the program's own name;
+# cksum's status is 1, korvex-host's 2 for every usage error.
+while IFS='|' read -r name args; do
+  read -ra argv <<<"$args"
+  cksum "${argv[@]}" > /dev/null 2> cksum.err
+  "$host" "${argv[@]}" > /dev/null 2> gost.err; status=$?
+  if [[ $status == 2 ]] && cmp -s <(sed 's/cksum/korvex-host/g' cksum.err) gost.err; then pass; else
+    fail "usage: $name: unlike cksum (status $status)"; diff <(sed 's/cksum/korvex-host/g' cksum.err) gost.err
+  fi
+done <<'CASES'
+-a without a value|abc -a
+--algorithm without a value|abc --algorithm
+an abbreviation without a value, named in full|abc --algo
+an abbreviation given a value, named in full|--untag=1 abc
+CASES
 
 finish

@@ -92,6 +92,9 @@ ignored, status|{abc}  abc/x\n{abc}  missing\n|-c --ignore-missing --status LIST
 nothing verified|{abc}  missing\n|-c --ignore-missing LIST
 nothing verified, quiet|{abc}  missing\n|-c --ignore-missing --quiet LIST
 nothing verified, status|{abc}  missing\n|-c --ignore-missing --status LIST
+files read, none matched|{zeros}  abc\n{abc}  missing\n|-c --ignore-missing LIST
+files read, none matched, quiet|{zeros}  abc\n|-c --ignore-missing --quiet LIST
+files read, none matched, status|{zeros}  abc\n|-c --ignore-missing --status LIST
 reasons of unreadable files|{abc}  missing\n{abc}  dir\n{abc}  abc/x\n|-c LIST
 reasons with quoted names|{abc}  it's\n{abc}  a b\n{abc}  a:b\n\\{abc}  a\\nb\n|-c LIST
 names quoted only where a shell would need it|{abc}  #x\n{abc}  a#b\n{abc}  ~x\n{abc}  a~b\n{abc}  {\n{abc}  }\n{abc}  {a\n{abc}  =x\n|-c LIST
@@ -99,6 +102,7 @@ reasons under --status|{abc}  missing\n{abc}  abc\n|-c --status LIST
 a NUL line is a line, under --strict|\0\n{abc}  abc\n|-c --strict LIST
 a NUL line is warned of|\0#x\n{abc}  abc\n|-c -w LIST
 a NUL ends a tagged name|{TAG} (abc\0zz) = {abc}\n|-c LIST
+a NUL ends a tagged digest|{TAG} (abc) = {abc}\0zz\n{TAG} (md) = {md}\0\n|-c LIST
 an escaped name may hold no NUL|\\{abc}  abc\0b\n|-c LIST
 a CR before a NUL stays in the name|{abc}  abc\r\0\n|-c LIST
 a tagged line with an empty name|{TAG} () = {abc}\n|-c LIST
@@ -174,6 +178,7 @@ an unknown long option|--frobnicate abc
 an unknown long option with a value|--frobnicate=1 abc
 an ambiguous option|--st abc
 a value for an option that takes none|--check=1 abc
+an abbreviation given a value, named in full|--stat=1 abc
 an unknown short option|-x abc
 --binary with --check|-c -b abc
 --text with --check|-c --text abc

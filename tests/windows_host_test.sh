@@ -118,6 +118,19 @@ writer_waits "$long_folder/fifo"
 expect "a FIFO over MAX_PATH" 1 "" "^korvex-host: 'Z:.*fifo': " -- "${windows[@]}" "Z:$(pwd -P | tr / '\\')\\$long_folder\\fifo"
 writer_kept "a FIFO over MAX_PATH" "$long_folder/fifo"
 
+# A file as a folder on the way is not missing, even with --ignore-missing:
+# "Not a directory" as natively, though the C runtime says ENOENT. Natively
+# a backslash is part of a name, so that row is Windows' own.
+printf '%s  %s\n' "$abc" abc "$abc" abc/x "$abc" abc/ "$abc" missing > through-file.list
+"$native" -c --ignore-missing through-file.list > through.out 2> through.err
+expect "a file on the way, as natively" 1 "$(cat through.out)" "^$(cat through.err)\$" \
+  -- "${windows[@]}" -c --ignore-missing through-file.list
+printf '%s  %s\n' "$abc" abc "$abc" 'abc\x' > backslash.list
+expect "a file on the way, before a backslash" 1 'abc: OK
+abc\x: FAILED open or read' "^korvex-host: 'abc.x': Not a directory
+korvex-host: WARNING: 1 listed file could not be read\$" -- "${windows[@]}" -c --ignore-missing backslash.list
+expect "a list on the way through a file" 1 "" '^korvex-host: abc/x: Not a directory$' -- "${windows[@]}" -c abc/x
+
 # Plug-ins by name, as natively.
 names_of() { tr -d '\r' | cut -d' ' -f1,2; }
 expect "the list" 0 "$("$native" --list | names_of)" '^$' -- bash -c '"$@" --list | tr -d "\r" | cut -d" " -f1,2' _ "${windows[@]}"

@@ -1,0 +1,17 @@
+#include "FileProblem.h"
+
+#include "HostSystem.h"
+
+#include <cerrno>
+#include <cstring>
+
+FileProblem WhyNotHashed(const std::string& Name) {
+    const FileStatus Status = StatusOf(Name);
+    if (Status.Error) return {Status.Error, std::strerror(Status.Error)};
+    if (Status.Kind == FileKind::Directory) return {EISDIR, std::strerror(EISDIR)};
+    if (Status.Kind != FileKind::Regular) return {0, "not a regular file"};
+    const int Read = ReadOneByte(Name);
+    if (Read < 0) return {-Read, std::strerror(-Read)};
+    if (Status.Size == 0) return {0, Read == 1 ? SizeZeroReason : EmptyFileReason};
+    return {0, "cannot hash"};
+}

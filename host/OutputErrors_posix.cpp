@@ -1,5 +1,0 @@
-#include "OutputErrors.h"
-
-#include <cerrno>
-
-bool ReaderWentAway(int Error) { return Error == EPIPE; }
