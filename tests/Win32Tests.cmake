@@ -54,7 +54,7 @@ foreach(plugin IN LISTS KORVEX_PLUGIN_FILES)
   add_test(NAME dll_exports_${plugin}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:${plugin}>)
 endforeach()
-add_test(NAME exe_imports COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh $<TARGET_FILE:korvex-host>)
+add_test(NAME exe_imports COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dll_exports_test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:korvex-host>)
 # Two builds in other folders give the same bytes as this one.
 set(dlls)
 foreach(plugin IN LISTS KORVEX_PLUGIN_FILES)
