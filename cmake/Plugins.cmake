@@ -3,7 +3,7 @@
 # The engine is a folder of src/; the parameter set is the engine's own
 # word for the variant (a GOST R 34.11-94 box set, a GOST R 34.11-2012
 # digest size). The engine and its parameter set make the row's algorithm,
-# engine/set, under which tests/known_digests.txt keeps the digests: a new
+# engine/set, under which tests/support/known_digests.txt keeps the digests: a new
 # member of an algorithm that the file has is this row alone.
 set(KORVEX_PLUGINS
     "Korvex_GOST|GOST|64|gost94|Test|GOST R 34.11-94 hash plug-in for Korvex (test parameter set)"

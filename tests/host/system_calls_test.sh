@@ -5,7 +5,7 @@
 # program waiting, is answered in a few writes, not one a line.
 # Usage: system_calls_test.sh KORVEX_HOST; exits 77 (skipped) without strace.
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
   echo "skip: strace is missing or cannot trace here"

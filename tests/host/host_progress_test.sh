@@ -8,7 +8,7 @@
 # Windows build's Wine; exits 77 (skipped) without script, or without a
 # runner that runs.
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=(${2+"${@:2}"} "$(realpath "$1")")
 skip_without script bsdutils
 (($# < 2)) || skip_without_runner "$2"

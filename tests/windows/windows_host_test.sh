@@ -10,7 +10,7 @@
 # Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR WINE,
 # WINE being the build's runner (wine, or scripts/wine64 for the 64-bit build).
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 exe=$(realpath "$1")
 native=$(realpath "$2")
 cmake=$3

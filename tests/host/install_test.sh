@@ -7,7 +7,7 @@
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR; exits 77 (skipped)
 # without groff, which renders the man page.
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 skip_without groff groff-base
 cmake=$1
 build=$(realpath "$2")

@@ -6,7 +6,7 @@
 # Usage: host_like_sha256sum_test.sh KORVEX_HOST; exits 77 (skipped) where
 # sha256sum is another version, whose wording and edge cases may differ.
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,7 +5,7 @@
 # cannot be read, with the same status.
 # Usage: host_like_rhash_test.sh KORVEX_HOST; exits 77 (skipped) without rhash.
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 skip_without rhash rhash
 work=$(mktemp -d)

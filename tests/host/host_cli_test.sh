@@ -7,7 +7,7 @@
 # KORVEX_SANITIZED=1 leaves out the cases that a sanitizer's runtime upsets
 # (its own threads, its memory quarantine, its need of /proc).
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 version=$2
 shift 3

@@ -8,7 +8,7 @@
 # The family's plug-ins are those beside KORVEX_HOST; with wine, KORVEX_HOST
 # is korvex-host.exe, and the stand-ins are DLLs that COMPILER builds.
 set -u
-source "$(dirname "$(realpath "$0")")/cli_expect.sh"
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 built=$(dirname "$host")
 runner=()

@@ -3,7 +3,7 @@
 # the Windows build ends its lines with them and names never hold a raw one.
 
 # family: the family's table, a row a line (FILE|NAME|LENGTH|ENGINE|SET|DESCRIPTION).
-family() { cmake -P "$(dirname "${BASH_SOURCE[0]}")/../cmake/Plugins.cmake"; }
+family() { cmake -P "$(dirname "${BASH_SOURCE[0]}")/../../cmake/Plugins.cmake"; }
 
 # known INIT_NAME TEXT: the digest of TEXT through that plug-in, from
 # known_digests.txt, which keeps it by the row's algorithm (ENGINE/SET).
@@ -22,7 +22,7 @@ family_list() { family | awk -F'|' -v dir="$1" -v ext="$2" '{ print $2 " " $3 " 
 stand_in() {
   local file=$1
   shift
-  "${stand_in_compiler[@]}" "${@/#/-D}" -o "$file" "$(dirname "${BASH_SOURCE[0]}")/StandInPlugin.cpp"
+  "${stand_in_compiler[@]}" "${@/#/-D}" -o "$file" "$(dirname "${BASH_SOURCE[0]}")/../host/StandInPlugin.cpp"
 }
 
 failures=0
