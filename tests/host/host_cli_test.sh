@@ -12,9 +12,7 @@ host=$(realpath "$1")
 version=$2
 shift 3
 stand_in_compiler=("$@")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder 'kill $(jobs -p) 2>/dev/null'
 incomplete_plugin=$work/incomplete.so
 stand_in "$incomplete_plugin" STAND_IN_WITHOUT_GETHASH || fail "the stand-in does not build"
 

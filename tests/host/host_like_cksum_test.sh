@@ -10,9 +10,7 @@
 set -u
 source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 export LC_ALL=C
 
 skip_unless_coreutils_9_1 cksum

@@ -8,9 +8,7 @@ set -u
 source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 skip_without rhash rhash
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 
 printf abc > abc
 printf abc > 'a b'

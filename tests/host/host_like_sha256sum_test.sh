@@ -8,9 +8,7 @@
 set -u
 source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 
 skip_unless_coreutils_9_1 sha256sum
 

@@ -20,9 +20,7 @@ if [[ $2 == wine ]]; then
 fi
 shift 2
 stand_in_compiler=("$@")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 
 # The row's folder, where the host and its plug-ins are copied: a copy, since
 # the host finds its folder from its own path. The folder above holds none.

@@ -13,9 +13,7 @@ host=(${2+"${@:2}"} "$(realpath "$1")")
 skip_without script bsdutils
 (($# < 2)) || skip_without_runner "$2"
 under_wine=$((${#host[@]} > 1))
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder 'kill $(jobs -p) 2>/dev/null'
 printf abc > abc
 printf 'This is message, length=32 bytes' > m32
 head -c 100000 /dev/zero > zeros

@@ -12,9 +12,7 @@ skip_without groff groff-base
 cmake=$1
 build=$(realpath "$2")
 source_dir=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/korvex > install.log 2>&1 || { fail "install"; cat install.log; }
 expected=$( (printf '%s\n' bin/korvex-host share/doc/korvex-gost/LICENSE share/doc/korvex-gost/README.md \

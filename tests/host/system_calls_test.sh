@@ -11,9 +11,7 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
   echo "skip: strace is missing or cannot trace here"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 for i in 1 2 3; do head -c 100 /dev/zero | tr '\0' "$i" > "f$i"; done
 
 # calls COMMAND...: the count of system calls that the command makes.

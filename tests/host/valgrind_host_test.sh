@@ -3,10 +3,9 @@
 # errors and no leaks, in the host or in the plug-in it loads.
 # Usage: valgrind_host_test.sh KORVEX_HOST
 set -u
+source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 printf abc > abc
 head -c 100000 /dev/urandom > random
 : > empty

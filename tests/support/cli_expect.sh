@@ -25,6 +25,15 @@ stand_in() {
   "${stand_in_compiler[@]}" "${@/#/-D}" -o "$file" "$(dirname "${BASH_SOURCE[0]}")/../host/StandInPlugin.cpp"
 }
 
+# in_work_folder [CLEAN_UP]: makes the run's own folder, $work, and goes
+# into it; at exit the folder is removed, after CLEAN_UP (a command, such as
+# killing the background jobs) where one is given.
+in_work_folder() {
+  work=$(mktemp -d)
+  trap "${1:+$1; }rm -rf \"\$work\"" EXIT
+  cd "$work"
+}
+
 failures=0
 passes=0
 pass() { passes=$((passes + 1)); }

@@ -17,9 +17,7 @@ cmake=$3
 build=$(realpath "$4")
 wine=$5
 skip_without_runner "$wine"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_work_folder
 windows=("$wine" "$exe")
 
 abc=$(known GOST abc)
