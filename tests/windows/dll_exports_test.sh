@@ -15,7 +15,10 @@ dump=$("$objdump" -p "$dll") || exit 1
 exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | sed -nE 's/^\s*\[ *[0-9]+\] (\S+)$/\1/p' | sort | tr '\n' ' ')
 # "DLL: function" for each import.
 imports=$(awk '/DLL Name:/ { dll = $3 } dll && /^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_][[:alnum:]_]*$/ { print dll ": " $3 }' <<<"$dump" | sort -u)
-not_on_xp=$(comm -23 <(echo "$imports") <(grep -v '^#' "$(dirname "$0")/windows_xp_sp3_imports.txt" | sort))
+# The oldest Windows of the file's width: XP SP3, and for PE32+ XP x64 SP2, which has more.
+lists=("$(dirname "$0")/windows_xp_sp3_imports.txt")
+grep -q '^Magic.*(PE32+)' <<<"$dump" && lists+=("$(dirname "$0")/windows_xp_x64_imports.txt")
+not_on_xp=$(comm -23 <(echo "$imports") <(cat "${lists[@]}" | grep -v '^#' | sort))
 status=0
 if [[ -n $not_on_xp ]]; then echo "FAIL: imports that the oldest Windows it runs on lacks:"; echo "$not_on_xp"; status=1; fi
 if [[ $dll == *.exe ]]; then
