@@ -4,6 +4,7 @@
 #include "PluginLibrary.h"
 
 #include <algorithm>
+#include <cstring>
 
 const char PluginFilePrefix[] = KORVEX_PLUGIN_FILE_PREFIX;
 
@@ -23,8 +24,11 @@ constexpr char Untouched = '\x5a';
 
 std::vector<char> BufferWithRoom(int MaxLen) { return std::vector<char>(std::size_t(MaxLen) + 1 + Room, Untouched); }
 
+// Every byte of the room as it was: the first untouched and each the same as
+// the next, which memcmp tells at its own speed, and this is on every call.
 bool WrotePast(const std::vector<char>& Buffer, int MaxLen) {
-    return std::any_of(Buffer.begin() + MaxLen + 1, Buffer.end(), [](char C) { return C != Untouched; });
+    const char* const Past = Buffer.data() + MaxLen + 1;
+    return Past[0] != Untouched || std::memcmp(Past, Past + 1, Room - 1) != 0;
 }
 
 // Whether a tagged line can carry Name and be read back: a word of printing
@@ -123,19 +127,19 @@ bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string
     const int Length = With.DigestLength;
     std::vector<char> Dest = BufferWithRoom(Length);
     const int Written = With.Loaded.GetHash(File.c_str(), Dest.data(), Length);
-    const std::string Plugin = "plug-in " + With.Path;
+    const auto Plugin = [&] { return "plug-in " + With.Path; };
     if (WrotePast(Dest, Length))
-        Fault = Plugin + " wrote past the " + std::to_string(Length + 1) + " bytes given for its digest";
+        Fault = Plugin() + " wrote past the " + std::to_string(Length + 1) + " bytes given for its digest";
     else if (Written == 0) return false;
     else if (Written != Length)
         Fault =
-            Plugin + " gave " + std::to_string(Written) + " characters, where its digest has " + std::to_string(Length);
+            Plugin() + " gave " + std::to_string(Written) + " characters, where its digest has " + std::to_string(Length);
     else if (std::optional<std::string> Hex =
                  HexDigest(std::string_view(Dest.data(), std::size_t(Length)), std::size_t(Length))) {
         // In lower case, as it is compared.
         Digest = std::move(*Hex);
         return true;
-    } else Fault = Plugin + " gave a digest that is not hex";
+    } else Fault = Plugin() + " gave a digest that is not hex";
     return false;
 }
 
