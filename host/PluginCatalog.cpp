@@ -91,6 +91,17 @@ void Open(PluginFile& File) {
     UnloadPlugin(File.Plugin.Loaded);
 }
 
+const FamilyMember* MemberNamed(std::string_view Name) {
+    for (const FamilyMember& Member : Family)
+        if (SameInAnyCase(Name, Member.Name)) return &Member;
+    return nullptr;
+}
+
+bool UsableMember(const PluginCatalog& Catalog, const FamilyMember& Member) {
+    return std::any_of(Catalog.Files.begin(), Catalog.Files.end(),
+                       [&](const PluginFile& File) { return File.Member == &Member && File.Usable; });
+}
+
 std::string WhyMissing(const PluginCatalog& Catalog, const FamilyMember& Member) {
     if (!Catalog.Unreadable.empty()) return Catalog.Unreadable;
     for (const PluginFile& File : Catalog.Files)
@@ -132,8 +143,8 @@ bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string
         Fault = Plugin() + " wrote past the " + std::to_string(Length + 1) + " bytes given for its digest";
     else if (Written == 0) return false;
     else if (Written != Length)
-        Fault =
-            Plugin() + " gave " + std::to_string(Written) + " characters, where its digest has " + std::to_string(Length);
+        Fault = Plugin() + " gave " + std::to_string(Written) + " characters, where its digest has " +
+                std::to_string(Length);
     else if (std::optional<std::string> Hex =
                  HexDigest(std::string_view(Dest.data(), std::size_t(Length)), std::size_t(Length))) {
         // In lower case, as it is compared.
@@ -198,6 +209,13 @@ std::vector<std::string> NameClashes(const PluginCatalog& Catalog, const std::ve
         if (Earlier != Later)
             Clashes.push_back("plug-ins " + Earlier->Path + " and " + Later->Path + " both give the name " +
                               Later->Plugin.Name + ": neither is used");
+        // A member's name is its own file's: another file that gives it
+        // while the member is missing or broken would stand in for it unseen.
+        else if (const FamilyMember* Member = MemberNamed(Later->Plugin.Name);
+                 Member && !Later->Member && !UsableMember(Catalog, *Member))
+            Clashes.push_back("plug-in " + Later->Path + " gives the name " + Later->Plugin.Name + " of the family's " +
+                              Member->File + LibrarySuffix +
+                              ", which is not usable here: " + WhyMissing(Catalog, *Member));
     }
     return Clashes;
 }

@@ -4,17 +4,19 @@
 # and what a run must do with it. Names that two plug-ins give, members that
 # are missing or broken, files that must not be loaded, answers that are no
 # digest and names that no line can carry.
-# Usage: host_plugin_folder_test.sh KORVEX_HOST [wine] -- COMPILER [FLAG]...
-# The family's plug-ins are those beside KORVEX_HOST; with wine, KORVEX_HOST
-# is korvex-host.exe, and the stand-ins are DLLs that COMPILER builds.
+# Usage: host_plugin_folder_test.sh KORVEX_HOST [RUNNER] -- COMPILER [FLAG]...
+# The family's plug-ins are those beside KORVEX_HOST; with RUNNER, the
+# Windows build's Wine, KORVEX_HOST is korvex-host.exe, and the stand-ins are
+# DLLs that COMPILER builds; exits 77 (skipped) where RUNNER cannot run.
 set -u
 source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 host=$(realpath "$1")
 built=$(dirname "$host")
 runner=()
 ext=.so
-if [[ $2 == wine ]]; then
-  runner=(wine)
+if [[ $2 != -- ]]; then
+  skip_without_runner "$2"
+  runner=("$2")
   ext=.dll
   shift
 fi
@@ -51,23 +53,27 @@ members=$(family_list @ "$ext" | joined)
 without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
 
 # row WHAT FILES NAME LENGTH ANSWER LOADED ARGS STATUS STDOUT STDERR: the family
-# (none when FILES ends with "alone") and the stand-in FILE (none for "-")
-# with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a digest of that
-# length; "none": no GetHash), and "absent" removes FILE ("*": every member)
-# instead. LOADED: whether the stand-in must be loaded ("-": either). The
+# (none when FILES is "FILE alone"; less MEMBER for "FILE without MEMBER"; with
+# MEMBER no library for "FILE broken MEMBER") and the stand-in FILE (none for
+# "-") with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a digest of
+# that length; "none": no GetHash), and "absent" removes FILE instead. LOADED: whether the stand-in must be loaded ("-": either). The
 # run's STDOUT (with \n) and STDERR pattern show the folder as "@/".
 row() {
   local what=$1 files=$2 name=$3 length=$4 answer=$5 loaded=$6 args=$7 status=$8 want_out=$9 want_err=${10}
-  local file alone
-  read -r file alone <<<"$files"
+  local file mode member
+  read -r file mode member <<<"$files"
   rm -rf rows loaded-*
   mkdir -p "$dir"
   cp "$host" "$dir/"
-  if [[ $alone != alone ]]; then
-    while IFS='|' read -r member _; do cp "$built/$member$ext" "$dir/"; done < <(family)
+  if [[ $mode != alone ]]; then
+    while IFS='|' read -r each _; do cp "$built/$each$ext" "$dir/"; done < <(family)
   fi
+  case $mode in
+    without) rm "$dir/$member$ext" ;;
+    broken) printf 'no library' > "$dir/$member$ext" ;;
+  esac
   if [[ $answer == absent ]]; then
-    [[ $file == '*' ]] && rm -f "$dir"/Korvex_*"$ext" || rm -f "$dir/$file$ext"
+    rm -f "$dir/$file$ext"
   elif [[ $file != - ]]; then
     local definitions=("STAND_IN_NAME=\"$name\"" "STAND_IN_LENGTH=$length")
     [[ $answer == none ]] && definitions+=(STAND_IN_WITHOUT_GETHASH)
@@ -103,6 +109,8 @@ done <<ROWS
 the family alone|-|||-|-|-a gost -a gost-2012-256 -a gost-2012-512 abc|0|$(joined < sums)|^\$
 a backup that gives GOST: no run uses it, nor GOST|Korvex_GOST-old|GOST|64|-|yes|abc|2||^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
 a backup of another length: a check fails at once|Korvex_GOST-old|GOST|32|-|yes|--status -c sums|2||^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
+a backup that gives GOST, with no Korvex_GOST: no run uses it|Korvex_GOST-old without Korvex_GOST|GOST|64|-|yes|abc|2||^korvex-host: plug-in @/Korvex_GOST-old$ext gives the name GOST of the family's Korvex_GOST$ext, which is not usable here: no Korvex_GOST$ext in @/\$
+a backup that gives GOST, with a Korvex_GOST that does not load: a check fails at once|Korvex_GOST-old broken Korvex_GOST|gost|64|-|yes|-c sums|2||^korvex-host: plug-in @/Korvex_GOST-old$ext gives the name gost of the family's Korvex_GOST$ext, which is not usable here: cannot load plug-in @/Korvex_GOST$ext: 
 a name in another case clashes|Korvex_Mine|gost-2012-256|64|-|yes|-a GOST-2012-256 abc|2||^korvex-host: plug-ins @/Korvex_GOST2012_256$ext and @/Korvex_Mine$ext both give the name gost-2012-256: neither is used\$
 the list shows both, and says that they clash|Korvex_GOST-old|GOST|64|-|yes|--list|2|GOST 64 @/Korvex_GOST-old$ext\n$members|^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
 a missing member fails its lines|Korvex_GOST2012_512|||absent|-|-c sums|1|abc: OK\nabc: OK\nabc: FAILED|^korvex-host: abc: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\nkorvex-host: WARNING: 1 listed file could not be checked by its plug-in\$
