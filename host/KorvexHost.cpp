@@ -331,6 +331,8 @@ int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListN
         ListError(ListName, Shown, List->Error, true);
         return 1;
     }
+    // A tag that no plug-in gives may be a plug-in's that was left out: why.
+    if (Counts.Bad && !Opts.Status) SayAll(LeftOut(P.Catalog));
     if (Counts.Proper == 0) {
         std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
         return 1;

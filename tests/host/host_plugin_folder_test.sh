@@ -46,6 +46,7 @@ printf '%s  abc\n' "$abc" > untagged.list
 printf 'GOST-2012-256 (abc) = %s\n' "$abc256" > tagged256.list
 printf 'UPPER (abc) = ABCD\n' > upper.list
 printf 'SHORT (abc) = %s\n' "$abc" > short.list
+printf 'MINE (abc) = %s\n' "$abc" > mine.list
 stand_in_digest=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
 # Lines as one, each end as \n: a row is one line.
 joined() { awk 'NR > 1 { printf "\\n" } { printf "%s", $0 }'; }
@@ -120,6 +121,7 @@ a missing member, asked for|Korvex_GOST2012_512|||absent|-|-a gost-2012-512 abc|
 a library not named as a plug-in is never loaded|A|GOST-2012-256|64|-|no|--list|0|$members|^\$
 nor is it in a check|A|GOST-2012-256|64|-|no|-c sums|0|abc: OK\nabc: OK\nabc: OK|^\$
 a member that a run does not need is not loaded|Korvex_GOST|GOST|64|-|no|-a gost-2012-256 abc|0|GOST-2012-256 (abc) = $abc256|^\$
+a plug-in of the user's own that is left out: a check of its lines says why|Korvex_Mine|MINE|64|none|yes|-c mine.list|1||^korvex-host: cannot load plug-in @/Korvex_Mine$ext: missing export GetHash\nkorvex-host: mine.list: no properly formatted checksum lines found\$
 a plug-in of the user's own is|Korvex_Mine|MINE|64|-|yes|-a mine abc|0|MINE (abc) = $stand_in_digest|^\$
 a member's file that gives another's name is left out|Korvex_GOST2012_256|GOST-2012-512|128|-|yes|--list|0|$(without Korvex_GOST2012_256)|^korvex-host: plug-in @/Korvex_GOST2012_256$ext gives GOST-2012-512 128, where the family's Korvex_GOST2012_256 gives GOST-2012-256 64\$
 and is not loaded for the name that it gives|Korvex_GOST2012_256|GOST-2012-512|128|-|no|-a gost-2012-512 abc|0|GOST-2012-512 (abc) = $abc512|^\$
