@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -28,11 +29,54 @@ int AsPosixTells(const std::string& Name, int Error) {
 
 HANDLE HandleOf(int Fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(Fd)); }
 
+int ErrnoOf(DWORD Code) {
+    switch (Code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return EACCES;
+    default: return EIO;
+    }
+}
+
+// A path that the plug-in opens through the wide API (over MAX_PATH, or
+// unparsed) is asked of in the same way: the C runtime's narrow calls would
+// take it for missing, and --ignore-missing would pass over it.
+FileStatus WideStatusOf(const std::string& Name) {
+    const WidePath Wide = WidePathFor(Name.c_str());
+    FileStatus Status{ENOENT};
+    WIN32_FILE_ATTRIBUTE_DATA Data;
+    if (!Wide.Name) Status = {EINVAL};
+    else if (IsHostSystemSpecialFile(GetFileAttributesW(Wide.Name))) Status = {0, FileKind::Other, 0};
+    else if (!GetFileAttributesExW(Wide.Name, GetFileExInfoStandard, &Data)) Status = {ErrnoOf(GetLastError())};
+    else
+        Status = {0, (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Directory : FileKind::Regular,
+                  std::uint64_t(Data.nFileSizeHigh) << 32 | Data.nFileSizeLow};
+    std::free(Wide.Block);
+    return Status;
+}
+
+// A descriptor for reading, or -1 with errno set.
+int OpenForReading(const std::string& Name) {
+    if (RouteFor(Name.c_str()) != PathRoute::Wide) {
+        const int Fd = _open(Name.c_str(), _O_RDONLY | _O_BINARY);
+        if (Fd < 0) errno = AsPosixTells(Name, errno);
+        return Fd;
+    }
+    const WidePath Wide = WidePathFor(Name.c_str());
+    const int Fd = Wide.Name ? _wopen(Wide.Name, _O_RDONLY | _O_BINARY) : -1;
+    if (!Wide.Name) errno = EINVAL;
+    std::free(Wide.Block);
+    return Fd;
+}
+
 } // namespace
 
 FileStatus StatusOf(const std::string& Name) {
+    const PathRoute Route = RouteFor(Name.c_str());
+    if (Route == PathRoute::Wide) return WideStatusOf(Name);
     // What the plug-in refuses unopened, the C runtime takes for missing.
-    if (RouteFor(Name.c_str()) == PathRoute::Device || IsHostSystemSpecialFile(GetFileAttributesA(Name.c_str())))
+    if (Route == PathRoute::Device || IsHostSystemSpecialFile(GetFileAttributesA(Name.c_str())))
         return {0, FileKind::Other, 0};
     struct _stat64 Info;
     if (_stat64(Name.c_str(), &Info) != 0) return {AsPosixTells(Name, errno)};
@@ -43,8 +87,8 @@ FileStatus StatusOf(const std::string& Name) {
 }
 
 int ReadOneByte(const std::string& Name) {
-    const int Fd = _open(Name.c_str(), _O_RDONLY | _O_BINARY);
-    if (Fd < 0) return -AsPosixTells(Name, errno);
+    const int Fd = OpenForReading(Name);
+    if (Fd < 0) return -errno;
     char Byte;
     const int Count = _read(Fd, &Byte, 1);
     const int Error = errno;
@@ -52,11 +96,7 @@ int ReadOneByte(const std::string& Name) {
     return Count < 0 ? -Error : Count;
 }
 
-int OpenListFile(const std::string& Name) {
-    const int Fd = _open(Name.c_str(), _O_RDONLY | _O_BINARY);
-    if (Fd < 0) errno = AsPosixTells(Name, errno);
-    return Fd;
-}
+int OpenListFile(const std::string& Name) { return OpenForReading(Name); }
 
 // In text mode a Ctrl-Z byte would end the list there, silently.
 int StandardInputInBinary() {

@@ -18,3 +18,13 @@ bool IsUnparsed(const char* Path);
 // gives for a file. Opening one could take a waiting writer's data. Takes
 // the query's result, the thread's last error still the query's.
 bool IsHostSystemSpecialFile(unsigned long Attributes);
+
+// The wide form of a path of the Wide route, as CreateFileA would convert it
+// from the file APIs' code page, made absolute and prefixed so that MAX_PATH
+// does not limit it; an unparsed path as it is. Name is null when it cannot
+// be made; the caller frees Block.
+struct WidePath {
+    void* Block;
+    const wchar_t* Name;
+};
+WidePath WidePathFor(const char* Path);

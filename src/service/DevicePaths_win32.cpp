@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -116,4 +118,52 @@ PathRoute RouteFor(const char* Path) {
 
 bool IsHostSystemSpecialFile(unsigned long Attributes) {
     return Attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+namespace {
+
+// The prefix that lifts the MAX_PATH limit from a full path, and how many
+// of the path's own leading characters it replaces. (No string_view here:
+// its checked members would bring in the C++ runtime's exceptions.)
+struct LongPrefix {
+    const wchar_t* Text;
+    std::size_t Length;
+    std::size_t Replaces;
+};
+
+LongPrefix LongPrefixFor(const wchar_t* Full) {
+    if (std::wcsncmp(Full, L"\\\\?\\", 4) == 0) return {L"", 0, 0};
+    if (std::wcsncmp(Full, L"\\\\", 2) == 0) return {L"\\\\?\\UNC\\", 8, 2}; // \\server\share
+    return {L"\\\\?\\", 4, 0};
+}
+
+// Made absolute and prefixed.
+WidePath Absolute(const wchar_t* Wide) {
+    const DWORD FullRoom = GetFullPathNameW(Wide, 0, nullptr, nullptr);
+    constexpr std::size_t PrefixRoom = 8;
+    auto* Prefixed = FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
+    if (!Prefixed) return {nullptr, nullptr};
+    wchar_t* Full = Prefixed + PrefixRoom;
+    const DWORD FullLength = GetFullPathNameW(Wide, FullRoom, Full, nullptr);
+    if (FullLength == 0 || FullLength >= FullRoom) return {Prefixed, nullptr};
+    const LongPrefix Prefix = LongPrefixFor(Full);
+    wchar_t* Name = Full + Prefix.Replaces - Prefix.Length;
+    std::wmemcpy(Name, Prefix.Text, Prefix.Length);
+    return {Prefixed, Name};
+}
+
+} // namespace
+
+WidePath WidePathFor(const char* Path) {
+    const UINT CodePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int WideLength = MultiByteToWideChar(CodePage, 0, Path, -1, nullptr, 0);
+    if (WideLength <= 0) return {nullptr, nullptr};
+    // On the heap: a long path would not fit a small thread stack.
+    auto* Wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * std::size_t(WideLength)));
+    if (!Wide) return {nullptr, nullptr};
+    if (MultiByteToWideChar(CodePage, 0, Path, -1, Wide, WideLength) <= 0) return {Wide, nullptr};
+    if (IsUnparsed(Path)) return {Wide, Wide};
+    const WidePath Made = Absolute(Wide);
+    std::free(Wide);
+    return Made;
 }

@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <cwchar>
 
 namespace {
 
@@ -31,53 +29,11 @@ HANDLE OpenWide(const wchar_t* Path) {
     return CreateFileW(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-// The prefix that lifts the MAX_PATH limit from a full path, and how many
-// of the path's own leading characters it replaces. (No string_view here:
-// its checked members would bring in the C++ runtime's exceptions.)
-struct LongPrefix {
-    const wchar_t* Text;
-    std::size_t Length;
-    std::size_t Replaces;
-};
-
-LongPrefix LongPrefixFor(const wchar_t* Full) {
-    if (std::wcsncmp(Full, L"\\\\?\\", 4) == 0) return {L"", 0, 0};
-    if (std::wcsncmp(Full, L"\\\\", 2) == 0) return {L"\\\\?\\UNC\\", 8, 2}; // \\server\share
-    return {L"\\\\?\\", 4, 0};
-}
-
-// Made absolute and prefixed.
-HANDLE OpenAbsolute(const wchar_t* Wide) {
-    const DWORD FullRoom = GetFullPathNameW(Wide, 0, nullptr, nullptr);
-    constexpr std::size_t PrefixRoom = 8;
-    auto* Prefixed = FullRoom ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * (PrefixRoom + FullRoom))) : nullptr;
-    if (!Prefixed) return INVALID_HANDLE_VALUE;
-    HANDLE File = INVALID_HANDLE_VALUE;
-    wchar_t* Full = Prefixed + PrefixRoom;
-    const DWORD FullLength = GetFullPathNameW(Wide, FullRoom, Full, nullptr);
-    if (FullLength > 0 && FullLength < FullRoom) {
-        const LongPrefix Prefix = LongPrefixFor(Full);
-        wchar_t* Name = Full + Prefix.Replaces - Prefix.Length;
-        std::wmemcpy(Name, Prefix.Text, Prefix.Length);
-        File = OpenWide(Name);
-    }
-    std::free(Prefixed);
-    return File;
-}
-
-// Opens through the wide API, the path converted from the file APIs' code
-// page as CreateFileA would; an unparsed path goes as it is.
+// Over MAX_PATH, or unparsed: through the wide API.
 HANDLE OpenLongPath(const char* Path) {
-    const UINT CodePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int WideLength = MultiByteToWideChar(CodePage, 0, Path, -1, nullptr, 0);
-    if (WideLength <= 0) return INVALID_HANDLE_VALUE;
-    // On the heap: a long path would not fit a small thread stack.
-    auto* Wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * std::size_t(WideLength)));
-    if (!Wide) return INVALID_HANDLE_VALUE;
-    HANDLE File = INVALID_HANDLE_VALUE;
-    if (MultiByteToWideChar(CodePage, 0, Path, -1, Wide, WideLength) > 0)
-        File = IsUnparsed(Path) ? OpenWide(Wide) : OpenAbsolute(Wide);
-    std::free(Wide);
+    const WidePath Wide = WidePathFor(Path);
+    const HANDLE File = Wide.Name ? OpenWide(Wide.Name) : INVALID_HANDLE_VALUE;
+    std::free(Wide.Block);
     return File;
 }
 

@@ -113,8 +113,16 @@ long_folder=$(printf 'd%.0s' $(seq 1 250))
 mkdir "$long_folder"
 mkfifo "$long_folder/fifo"
 writer_waits "$long_folder/fifo"
-expect "a FIFO over MAX_PATH" 1 "" "^korvex-host: 'Z:.*fifo': " -- "${windows[@]}" "Z:$(pwd -P | tr / '\\')\\$long_folder\\fifo"
+long_fifo="Z:$(pwd -P | tr / '\\')\\$long_folder\\fifo"
+expect "a FIFO over MAX_PATH" 1 "" "^korvex-host: 'Z:.*fifo': not a regular file\$" -- "${windows[@]}" "$long_fifo"
 writer_kept "a FIFO over MAX_PATH" "$long_folder/fifo"
+# Nor is it missing in a list: the reason is asked through the wide API too.
+writer_waits "$long_folder/fifo"
+printf '%s  %s\n' "$abc" "$long_fifo" > long-fifo.list
+expect "a FIFO over MAX_PATH in a list" 1 "$long_fifo: FAILED open or read" "^korvex-host: 'Z:.*fifo': not a regular file
+korvex-host: WARNING: 1 listed file could not be read
+korvex-host: long-fifo.list: no file was verified\$" -- "${windows[@]}" -c --ignore-missing long-fifo.list
+writer_kept "a FIFO over MAX_PATH in a list" "$long_folder/fifo"
 
 # A file as a folder on the way is not missing, even with --ignore-missing:
 # "Not a directory" as natively, though the C runtime says ENOENT. Natively
