@@ -44,7 +44,7 @@ int ErrnoOf(DWORD Code) {
 // take it for missing, and --ignore-missing would pass over it.
 FileStatus WideStatusOf(const std::string& Name) {
     const WidePath Wide = WidePathFor(Name.c_str());
-    FileStatus Status{ENOENT};
+    FileStatus Status;
     WIN32_FILE_ATTRIBUTE_DATA Data;
     if (!Wide.Name) Status = {EINVAL};
     else if (IsHostSystemSpecialFile(GetFileAttributesW(Wide.Name))) Status = {0, FileKind::Other, 0};
