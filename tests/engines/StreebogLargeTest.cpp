@@ -35,7 +35,7 @@ TEST(StreebogLarge, SparseFilePastFourGibibytesThroughGetHash) {
     const std::string Path = SparseFilePastFourGibibytes(Dir);
     ASSERT_FALSE(Path.empty());
 
-    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf("streebog/512", SparseFileMessage));
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), ExpectedDigestOf("streebog/512", SparseFileMessage));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(LargeFile, SparseFilePastFourGibibytesHashesInFull) {
     const std::string Path = SparseFilePastFourGibibytes(Dir);
     ASSERT_FALSE(Path.empty());
 
-    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), KnownDigestOf(TestSet, SparseFileMessage));
+    EXPECT_EQ(HashWith(TestedPlugin.Path, Path), ExpectedDigestOf(TestSet, SparseFileMessage));
 }
 
 // One call of 2^32 - 1 bytes after 8 already buffered: j + 32 would wrap

@@ -15,6 +15,11 @@ const char* KnownDigestOf(std::string_view Algorithm, std::string_view Message) 
     return nullptr;
 }
 
+std::string ExpectedDigestOf(std::string_view Algorithm, std::string_view Message) {
+    if (const char* Digest = KnownDigestOf(Algorithm, Message)) return Digest;
+    return "(known_digests.txt has no row " + std::string(Algorithm) + " | " + std::string(Message) + ")";
+}
+
 std::string MessageFrom(std::string_view Source) {
     for (const auto& Row : KnownRows())
         if (Row.Source == Source) return MessageBytes(Row.Message);
@@ -24,7 +29,8 @@ std::string MessageFrom(std::string_view Source) {
 std::vector<KnownDigest> PublishedDigests(std::string_view Algorithm) {
     std::vector<KnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.Algorithm == Algorithm && !FromNettle(Row))
+        if (Row.Algorithm == Algorithm && !FromNettle(Row) &&
+            MessageLength(ParseMessage(Row.Message)) <= InMemoryMessageLimit)
             Digests.push_back({MessageBytes(Row.Message), Row.Digest.c_str()});
     return Digests;
 }

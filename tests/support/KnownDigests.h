@@ -6,6 +6,7 @@
 
 #include "KnownRows.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ const std::vector<KnownRow>& KnownRows();
 // The digest of Message, spelled as the file spells it, by Algorithm (a row's
 // engine/set of the family's table), or null where the file has none.
 const char* KnownDigestOf(std::string_view Algorithm, std::string_view Message);
+// The same as text to compare with, which says that the file lacks the row
+// where it does, so that a missing row fails a test instead of crashing it.
+std::string ExpectedDigestOf(std::string_view Algorithm, std::string_view Message);
 
 // The message of the first row from Source.
 std::string MessageFrom(std::string_view Source);
@@ -25,7 +29,11 @@ struct KnownDigest {
     const char* Digest;
 };
 
-// The published digests by Algorithm, in the file's order.
+// The digests by Algorithm that are not nettle's, in the file's order: the
+// published ones, and the engine's for a set that no oracle has. Only
+// messages that a test may build in memory: longer ones are the large-file
+// tests', which read a sparse file or stream.
+inline constexpr std::uint64_t InMemoryMessageLimit = std::uint64_t(1) << 26;
 std::vector<KnownDigest> PublishedDigests(std::string_view Algorithm);
 
 // GOST R 34.11-94 with the test parameter set, which the tests of one

@@ -2,6 +2,7 @@
 
 #include "TestBytes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -105,6 +106,20 @@ std::uint64_t MessageLength(const std::vector<MessagePiece>& Pieces) {
     std::uint64_t Length = 0;
     for (const auto& Piece : Pieces) Length += Piece.Bytes.size() * Piece.Times;
     return Length;
+}
+
+void StreamMessage(const std::vector<MessagePiece>& Pieces, const std::function<void(std::string_view)>& Take) {
+    for (const auto& Piece : Pieces) {
+        const std::uint64_t PerRun =
+            std::max<std::uint64_t>(1, (1 << 20) / std::max<std::size_t>(Piece.Bytes.size(), 1));
+        std::string Run;
+        for (std::uint64_t i = 0; i < std::min(PerRun, Piece.Times); ++i) Run += Piece.Bytes;
+        for (std::uint64_t Left = Piece.Times; Left > 0;) {
+            const std::uint64_t Now = std::min(PerRun, Left);
+            Take(std::string_view(Run).substr(0, Now * Piece.Bytes.size()));
+            Left -= Now;
+        }
+    }
 }
 
 std::string MessageBytes(std::string_view Spelling) {

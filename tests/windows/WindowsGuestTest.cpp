@@ -178,7 +178,7 @@ namespace {
 
 constexpr std::int32_t TextLength = TestedPlugin.TextLength;
 
-const std::string GuestAbcDigest = AbcDigestFor(TestedPlugin.Algorithm);
+const std::string GuestAbcDigest = ExpectedDigestOf(TestedPlugin.Algorithm, "\"abc\"");
 
 std::size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS Counters{};
