@@ -1,11 +1,10 @@
-/* Korvex hash-algorithm plug-in: GOST R 34.11-94, with the test parameter
- * set (Korvex_GOST, named "GOST") or the CryptoPro one (Korvex_GOST_CryptoPro,
- * named "GOST-CryptoPro"), or GOST R 34.11-2012 of 256 or 512 bits
- * (Korvex_GOST2012_256 and _512, named "GOST-2012-256" and "GOST-2012-512").
+/* Korvex hash-algorithm plug-in: each library is one algorithm, GOST R
+ * 34.11-94 with a parameter set or GOST R 34.11-2012 with a digest size, and
+ * every one has this interface.
  *
  * Init copies the algorithm's name into Dest (at most MaxLen characters and a
- * zero byte) and returns the length of the digest text: 128 for the 512-bit
- * digest, 64 for the others.
+ * zero byte) and returns the length of the digest text, which is the same for
+ * every call.
  * GetHash hashes the whole file named by FileName and copies its digest text,
  * that many lowercase hex characters, into Dest the same way; it returns the
  * number of characters written, or 0 when the file cannot be hashed (Dest is
