@@ -30,6 +30,7 @@ printf 'This is message, length=32 bytes' > "a$cr"
 : > empty
 mkdir dir
 mkfifo fifo
+make_socket socket
 
 expect "layout" 0 "$abc  abc
 $m32  m32" '^$' -- "$host" abc m32
@@ -53,6 +54,7 @@ korvex-host: missing: No such file or directory
 korvex-host: dir: Is a directory
 korvex-host: fifo: not a regular file
 korvex-host: abc/x: Not a directory$' -- "$host" empty missing abc dir fifo abc/x
+expect "a socket is not hashed" 1 "" '^korvex-host: socket: not a regular file$' -- "$host" socket
 expect "size 0, yet content" 1 "" '^korvex-host: /proc/self/status: size 0 though it has content, which the plug-in refuses by design$' \
   -- "$host" /proc/self/status
 # A file that nothing on the system side keeps from being hashed, and that

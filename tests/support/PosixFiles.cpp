@@ -1,22 +1,20 @@
 #include "PosixFiles.h"
 
+#include "UnixSocket.h"
+
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
 
 SpecialFiles::SpecialFiles(const TempDir& Dir)
-    : Fifo(Dir.Join("fifo")), Socket(Dir.Join("socket")), SocketFd(socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    Socket.copy(Address.sun_path, sizeof Address.sun_path - 1);
-    if (mkfifo(Fifo.c_str(), 0600) != 0 || SocketFd < 0 ||
-        bind(SocketFd, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0)
+    : Fifo(Dir.Join("fifo")), Socket(Dir.Join("socket")), SocketFd(BindUnixSocket(Socket)) {
+    if (mkfifo(Fifo.c_str(), 0600) != 0 || SocketFd < 0) {
+        if (SocketFd >= 0) close(SocketFd);
         throw std::runtime_error("cannot make the FIFO and the socket");
+    }
 }
 
 SpecialFiles::~SpecialFiles() { close(SocketFd); }

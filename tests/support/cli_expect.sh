@@ -16,6 +16,10 @@ known() {
 # family_list FOLDER EXTENSION: what --list prints for the family's plug-ins in FOLDER.
 family_list() { family | awk -F'|' -v dir="$1" -v ext="$2" '{ print $2 " " $3 " " dir "/" $1 ext }' | LC_ALL=C sort; }
 
+# make_socket PATH: a Unix socket file at PATH, by tests/support/make_socket,
+# which the test's KORVEX_MAKE_SOCKET names.
+make_socket() { "${KORVEX_MAKE_SOCKET:?no make_socket: run the test through CTest}" "$1"; }
+
 # stand_in FILE [DEFINITION...]: the tests' one stand-in plug-in,
 # StandInPlugin.cpp, built as FILE with each DEFINITION (-D) by the command
 # in the array stand_in_compiler.
