@@ -32,9 +32,8 @@ mkdir dir
 mkfifo fifo
 make_socket socket
 
-expect "layout" 0 "$abc  abc
-$m32  m32" '^$' -- "$host" abc m32
-expect "dash is a file name" 0 "$abc  -" '^$' -- "$host" -
+expect "layout" 0 "$(untagged "$abc" abc; untagged "$m32" m32)" '^$' -- "$host" abc m32
+expect "dash is a file name" 0 "$(untagged "$abc" -)" '^$' -- "$host" -
 # Kept apart from coreutils on purpose: "-" in a list is the file of that
 # name, since the plug-in reads files by path only; and each list's first
 # line decides its own layout (one blank or two), where sha256sum decides
@@ -45,10 +44,8 @@ printf '%s abc\n' "$abc" > one-blank.list
 printf '%s  abc\n%s abc\n' "$abc" "$abc" > two-blanks.list
 expect "each list decides its own layout" 0 "abc: OK
 abc: OK" 'two-blanks.list: 2: improperly formatted GOST checksum line' -- "$host" -c -w one-blank.list two-blanks.list
-expect "escaped names" 0 "\\$abc  back\\\\slash
-\\$abc  new\\nline
-\\$m32  a\\r" '^$' -- "$host" 'back\slash' $'new\nline' "a$cr"
-expect "unhashable files, each with its reason" 1 "$abc  abc" \
+expect "escaped names" 0 "$(untagged "\\$abc" 'back\\slash'; untagged "\\$abc" 'new\nline'; untagged "\\$m32" 'a\r')" '^$' -- "$host" 'back\slash' $'new\nline' "a$cr"
+expect "unhashable files, each with its reason" 1 "$(untagged "$abc" abc)" \
   '^korvex-host: empty: empty file, which the plug-in refuses by design
 korvex-host: missing: No such file or directory
 korvex-host: dir: Is a directory
@@ -146,9 +143,9 @@ expect "coreutils lines: an escaped CR, leading blanks, a Windows line end" 0 "a
 abc: OK
 a: OK" '^$' -- "$host" -c coreutils.list
 {
-  echo "$abc  abc"
-  echo "$zeros  m32"
-  echo "$abc  missing"
+  untagged "$abc" abc
+  untagged "$zeros" m32
+  untagged "$abc" missing
   echo "not a checksum line"
   echo ""
   echo "${abc^^} *m32"
@@ -210,18 +207,17 @@ else
   fail "--help does not list every option"; cat help.out
 fi
 expect "version" 0 "korvex-host (Korvex GOST plug-ins) $version" '^$' -- "$host" --version
-expect "info" 0 "$(dirname "$host")/Korvex_GOST.so
-GOST 64" '^$' -- "$host" --info
+expect "info" 0 "$(family_info "$(dirname "$host")" .so GOST)" '^$' -- "$host" --info
 cryptopro=$(dirname "$host")/Korvex_GOST_CryptoPro.so
-expect "info on the CryptoPro plug-in" 0 "$cryptopro
-GOST-CryptoPro 64" '^$' -- "$host" --plugin "$cryptopro" --info
-expect "the CryptoPro plug-in" 0 "$(known GOST-CryptoPro abc)  abc" '^$' \
+expect "info on the CryptoPro plug-in" 0 "$(family_info "$(dirname "$host")" .so GOST-CryptoPro)" '^$' \
+  -- "$host" --plugin "$cryptopro" --info
+expect "the CryptoPro plug-in" 0 "$(untagged "$(known GOST-CryptoPro abc)" abc)" '^$' \
   -- "$host" --plugin "$cryptopro" abc
 for bits in 256 512; do
   plugin=$(dirname "$host")/Korvex_GOST2012_$bits.so
   digest=$(known GOST-2012-$bits abc)
-  expect "a tagged line of GOST-2012-$bits" 0 "GOST-2012-$bits (abc) = $digest" '^$' -- "$host" --plugin "$plugin" --tag abc
-  printf '%s  abc\nGOST-2012-%s (abc) = %s\n' "$digest" "$bits" "$digest" > "list$bits"
+  expect "a tagged line of GOST-2012-$bits" 0 "$(tagged "GOST-2012-$bits" abc "$digest")" '^$' -- "$host" --plugin "$plugin" --tag abc
+  { untagged "$digest" abc; tagged "GOST-2012-$bits" abc "$digest"; } > "list$bits"
   expect "a check with GOST-2012-$bits" 0 "abc: OK
 abc: OK" '^$' -- "$host" --plugin "$plugin" -c "list$bits"
 done
@@ -233,27 +229,24 @@ while IFS='|' read -r name want args; do
   read -ra argv <<<"$args"
   expect "-a: $name" 0 "$(printf '%b' "$want")" '^$' -- "$host" "${argv[@]}"
 done <<CASES
-the test set's, in lower case|GOST (abc) = $abc|-a gost abc
-CryptoPro, in mixed case|GOST-CryptoPro (abc) = $cryptopro_abc|--algorithm Gost-CryptoPro abc
-256 bits, the value joined|GOST-2012-256 (abc) = $abc256|--algorithm=gost-2012-256 abc
-512 bits, clustered|GOST-2012-512 (abc) = $abc512|-ba GOST-2012-512 abc
-untagged|$abc256  abc|-a gost-2012-256 --untagged abc
-untagged, then tagged: the last holds|GOST-2012-256 (abc) = $abc256|-a gost-2012-256 --untagged --tag abc
-several: a line each, in the order given|GOST-2012-512 (abc) = $abc512\nGOST (abc) = $abc\nGOST-2012-512 (a) = $abc512\nGOST (a) = $abc|-a gost-2012-512 -a gost abc a
-several, with threads|GOST-2012-512 (abc) = $abc512\nGOST (abc) = $abc\nGOST-2012-512 (a) = $abc512\nGOST (a) = $abc|-j 4 -a gost-2012-512 -a gost abc a
-the chosen one's info|$build_dir/Korvex_GOST2012_256.so\nGOST-2012-256 64|--info -a GOST-2012-256
+the test set's, in lower case|$(tagged GOST abc "$abc")|-a gost abc
+CryptoPro, in mixed case|$(tagged GOST-CryptoPro abc "$cryptopro_abc")|--algorithm Gost-CryptoPro abc
+256 bits, the value joined|$(tagged GOST-2012-256 abc "$abc256")|--algorithm=gost-2012-256 abc
+512 bits, clustered|$(tagged GOST-2012-512 abc "$abc512")|-ba GOST-2012-512 abc
+untagged|$(untagged "$abc256" abc)|-a gost-2012-256 --untagged abc
+untagged, then tagged: the last holds|$(tagged GOST-2012-256 abc "$abc256")|-a gost-2012-256 --untagged --tag abc
+several: a line each, in the order given|$(tagged GOST-2012-512 abc "$abc512")\n$(tagged GOST abc "$abc")\n$(tagged GOST-2012-512 a "$abc512")\n$(tagged GOST a "$abc")|-a gost-2012-512 -a gost abc a
+several, with threads|$(tagged GOST-2012-512 abc "$abc512")\n$(tagged GOST abc "$abc")\n$(tagged GOST-2012-512 a "$abc512")\n$(tagged GOST a "$abc")|-j 4 -a gost-2012-512 -a gost abc a
+the chosen one's info|$(family_info "$build_dir" .so GOST-2012-256 | joined)|--info -a GOST-2012-256
 CASES
-expect "several plug-ins: one reason a file" 1 "GOST (abc) = $abc
-GOST-2012-256 (abc) = $abc256" '^korvex-host: missing: No such file or directory$' \
+expect "several plug-ins: one reason a file" 1 "$(tagged GOST abc "$abc"; tagged GOST-2012-256 abc "$abc256")" '^korvex-host: missing: No such file or directory$' \
   -- "$host" -a gost -a gost-2012-256 missing abc
 expect "an algorithm that no plug-in gives" 2 "" "^korvex-host: invalid argument 'sha256' for '--algorithm'
 Valid arguments are:
 $(family | cut -d'|' -f2 | LC_ALL=C sort | sed "s/.*/  - '&'/")
 $try_help\$" -- "$host" -a gost -a sha256 abc
 expect "list" 0 "$(family_list "$build_dir" .so)" '^$' -- "$host" --list
-expect "list and info" 0 "$(family_list "$build_dir" .so)
-$build_dir/Korvex_GOST.so
-GOST 64" '^$' -- "$host" --list --info
+expect "list and info" 0 "$(family_list "$build_dir" .so; family_info "$build_dir" .so GOST)" '^$' -- "$host" --list --info
 expect "list with an algorithm that no plug-in gives" 2 "" "^korvex-host: invalid argument 'nosuch' for '--algorithm'" \
   -- "$host" --list -a nosuch
 
@@ -267,10 +260,10 @@ cp "$incomplete_plugin" elsewhere/lib/korvex-gost/Korvex_incomplete.so
 printf 'not a library' > elsewhere/lib/korvex-gost/Korvex_text.so
 printf 'not a library' > elsewhere/lib/korvex-gost/text.so
 elsewhere=$work/elsewhere/lib/korvex-gost
-expect "an installed folder's list" 0 "GOST-2012-256 64 $elsewhere/Korvex_GOST2012_256.so" \
+expect "an installed folder's list" 0 "$(list_line GOST-2012-256 64 "$elsewhere/Korvex_GOST2012_256.so")" \
   "^korvex-host: cannot load plug-in $elsewhere/Korvex_incomplete.so: missing export GetHash
 korvex-host: cannot load plug-in $elsewhere/Korvex_text.so: .*\$" -- elsewhere/bin/korvex-host --list
-expect "a plug-in chosen there" 0 "GOST-2012-256 (abc) = $abc256" '^$' -- elsewhere/bin/korvex-host -a gost-2012-256 abc
+expect "a plug-in chosen there" 0 "$(tagged GOST-2012-256 abc "$abc256")" '^$' -- elsewhere/bin/korvex-host -a gost-2012-256 abc
 expect "no default there, and why the others could not be it" 2 "" \
   "^korvex-host: cannot load plug-in $elsewhere/Korvex_incomplete.so: missing export GetHash
 korvex-host: cannot load plug-in $elsewhere/Korvex_text.so: .*
@@ -280,15 +273,15 @@ korvex-host: no usable plug-in GOST: no Korvex_GOST.so in $elsewhere/\$" -- else
 # its tag names exactly, the untagged ones with the chosen plug-in or GOST.
 # An unknown tag makes a line improperly formatted, as cksum -c has it.
 {
-  echo "GOST (abc) = $abc"
-  echo "GOST-CryptoPro (abc) = $cryptopro_abc"
-  echo "GOST-2012-256 (abc) = $abc256"
-  echo "GOST-2012-512 (abc) = $abc512"
-  echo "$abc  abc"
-  echo "GOST-2012-256 (m32) = $abc256"
-  echo "GOST-2012-512 (abc) = $abc256"
-  echo "SHA256 (abc) = $abc"
-  echo "gost-2012-256 (abc) = $abc256"
+  tagged GOST abc "$abc"
+  tagged GOST-CryptoPro abc "$cryptopro_abc"
+  tagged GOST-2012-256 abc "$abc256"
+  tagged GOST-2012-512 abc "$abc512"
+  untagged "$abc" abc
+  tagged GOST-2012-256 m32 "$abc256"
+  tagged GOST-2012-512 abc "$abc256"
+  tagged SHA256 abc "$abc"
+  tagged gost-2012-256 abc "$abc256"
 } > tags.list
 five_ok=$(yes 'abc: OK' | head -n 5)
 expect "mixed tags" 1 "$five_ok
@@ -304,10 +297,10 @@ expect "unknown tags alone pass" 0 "$five_ok" '^korvex-host: WARNING: 2 lines ar
 expect "unknown tags fail under --strict" 1 "" '^korvex-host: WARNING: 2 lines are improperly formatted$' \
   -- "$host" -c --strict --quiet good-tags.list
 expect "mixed tags under --status" 1 "" '^$' -- "$host" -c --status tags.list
-printf '%s  abc\nGOST (abc) = %s\n' "$abc256" "$abc" > untagged256.list
+{ untagged "$abc256" abc; tagged GOST abc "$abc"; } > untagged256.list
 expect "untagged lines by -a, tagged ones by their tag" 0 "abc: OK
 abc: OK" '^$' -- "$host" -a gost-2012-256 -c untagged256.list
-printf '%s  abc\nGOST (abc) = %s\n' "$cryptopro_abc" "$abc" > untagged-cryptopro.list
+{ untagged "$cryptopro_abc" abc; tagged GOST abc "$abc"; } > untagged-cryptopro.list
 expect "untagged lines by --plugin, tagged ones by their tag" 0 "abc: OK
 abc: OK" '^$' -- "$host" --plugin "$cryptopro" -c untagged-cryptopro.list
 "$host" -a gost-2012-512 -a gost-cryptopro abc m32 > made.list
@@ -332,7 +325,7 @@ check mode|-c good.list
 --list|--list
 --help|--help
 CASES
-expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$0" abc "$@" | head -1' "$host" "${names[@]:0:40}"
+expect "a reader that goes away" 0 "$(untagged "$abc" abc)" '^$' -- bash -c '"$0" abc "$@" | head -1' "$host" "${names[@]:0:40}"
 
 # Without /proc the program cannot tell where it is: it must not fall back on
 # a plug-in in the current folder, which would run that folder's code.
@@ -346,7 +339,7 @@ elif unshare --mount --propagation private true 2>/dev/null; then
     '^korvex-host: cannot find the plug-in folder: cannot read /proc/self/exe: .*; name a plug-in with --plugin$' \
     -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" abc' "$host"
   [[ -e untrusted/loaded-GOST ]] && fail "a plug-in was loaded from the current folder"
-  expect "no /proc: --plugin still works" 0 "$abc  abc" '^$' \
+  expect "no /proc: --plugin still works" 0 "$(untagged "$abc" abc)" '^$' \
     -- unshare --mount --propagation private sh -c 'umount -l /proc && cd untrusted && exec "$0" --plugin "$1" abc' \
     "$host" "$(dirname "$host")/Korvex_GOST.so"
 else
@@ -358,7 +351,7 @@ peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 if [[ ${KORVEX_SANITIZED:-0} == 1 ]]; then
   echo "skip: memory over a long list (a sanitizer's quarantine keeps what is freed)"
 else
-  for n in 10 1000000; do yes "$abc  abc" | head -n $n > "list$n"; done
+  for n in 10 1000000; do yes "$(untagged "$abc" abc)" | head -n $n > "list$n"; done
   # With threads, where memory could pile up in the queue between them.
   short=$(peak_kib "$host" -j 8 -c list10)
   long=$(peak_kib "$host" -j 8 -c list1000000)

@@ -48,8 +48,6 @@ printf 'UPPER (abc) = ABCD\n' > upper.list
 printf 'SHORT (abc) = %s\n' "$abc" > short.list
 printf 'MINE (abc) = %s\n' "$abc" > mine.list
 stand_in_digest=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
-# Lines as one, each end as \n: a row is one line.
-joined() { awk 'NR > 1 { printf "\\n" } { printf "%s", $0 }'; }
 members=$(family_list @ "$ext" | joined)
 without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
 

@@ -13,8 +13,35 @@ known() {
   awk -F ' *[|] *' -v algorithm="$algorithm" -v text="\"$2\"" '$1 == algorithm && $2 == text { print $3 }' \
     "$(dirname "${BASH_SOURCE[0]}")/known_digests.txt"
 }
-# family_list FOLDER EXTENSION: what --list prints for the family's plug-ins in FOLDER.
-family_list() { family | awk -F'|' -v dir="$1" -v ext="$2" '{ print $2 " " $3 " " dir "/" $1 ext }' | LC_ALL=C sort; }
+
+# The output formats, each written here once, for the tests to expect.
+# list_line NAME LENGTH FILE: a line of --list.
+list_line() { printf '%s %s %s\n' "$1" "$2" "$3"; }
+# info_lines FILE NAME LENGTH: what --info prints of a plug-in.
+info_lines() { printf '%s\n%s %s\n' "$1" "$2" "$3"; }
+# tagged NAME FILE DIGEST: a tagged line, as cksum -a prints it.
+tagged() { printf '%s (%s) = %s\n' "$1" "$2" "$3"; }
+# untagged DIGEST FILE: an untagged line, as sha256sum prints it.
+untagged() { printf '%s  %s\n' "$1" "$2"; }
+
+# family_list FOLDER EXTENSION [SEPARATOR]: what --list prints for the
+# family's plug-ins in FOLDER, in the order of their file names; SEPARATOR
+# joins the folder and a file ("/", or "\\" for a Windows path).
+family_list() {
+  local file name length
+  family | awk -F'|' -v ext="$2" '{ print $1 ext "|" $2 "|" $3 }' | LC_ALL=C sort -t'|' -k1,1 |
+    while IFS='|' read -r file name length; do list_line "$name" "$length" "$1${3-/}$file"; done
+}
+# family_info FOLDER EXTENSION INIT_NAME: what --info prints of that member in FOLDER.
+family_info() {
+  local file length
+  IFS='|' read -r file _ length _ < <(family | awk -F'|' -v name="$3" '$2 == name')
+  info_lines "$1/$file$2" "$3" "$length"
+}
+# joined: the lines of standard input as one, each end as \n, for a row of cases.
+joined() { awk 'NR > 1 { printf "\\n" } { printf "%s", $0 }'; }
+# windows_path PATH: PATH as Wine shows a Windows program, on drive Z:.
+windows_path() { printf 'Z:%s\n' "${1//\//\\}"; }
 
 # make_socket PATH: a Unix socket file at PATH, by tests/support/make_socket,
 # which the test's KORVEX_MAKE_SOCKET names.

@@ -137,9 +137,8 @@ abc\x: FAILED open or read' "^korvex-host: 'abc.x': Not a directory
 korvex-host: WARNING: 1 listed file could not be read\$" -- "${windows[@]}" -c --ignore-missing backslash.list
 expect "a list on the way through a file" 1 "" '^korvex-host: abc/x: Not a directory$' -- "${windows[@]}" -c abc/x
 
-# Plug-ins by name, as natively.
-names_of() { tr -d '\r' | cut -d' ' -f1,2; }
-expect "the list" 0 "$("$native" --list | names_of)" '^$' -- bash -c '"$@" --list | tr -d "\r" | cut -d" " -f1,2' _ "${windows[@]}"
+# Plug-ins by name, as natively: whole lines, the files as Windows names them.
+expect "the list" 0 "$(family_list "$(windows_path "$(dirname "$exe")")" .dll '\')" '^$' -- "${windows[@]}" --list
 several=(-a gost-2012-512 -a gost-cryptopro -a GOST)
 expect "several plug-ins" 1 "$("$native" "${several[@]}" abc missing m32 2>/dev/null)" \
   '^korvex-host: missing: No such file or directory$' -- "${windows[@]}" -j 4 "${several[@]}" abc missing m32
@@ -171,8 +170,8 @@ expect "a path that the code page cannot write: a plug-in by path" 0 "$abc  abc"
 installed=("$wine" "$work/release/korvex-host/korvex-host.exe")
 dlls=$(cd "$work/release" && ls ./*.dll | wc -l)
 [[ $dlls == $(family | wc -l) && -f release/korvex-host/korvex-host.exe ]] && pass || fail "the install holds $dlls DLLs"
-expect "installed: the DLLs above, by name" 0 "$("$native" --list | names_of)" '^$' \
-  -- bash -c '"$@" --list | tr -d "\r" | cut -d" " -f1,2' _ "${installed[@]}"
+expect "installed: the DLLs above, by name" 0 "$(family_list "$(windows_path "$work/release")" .dll '\')" '^$' \
+  -- "${installed[@]}" --list
 "${installed[@]}" --list | tr -d '\r' | grep -qv '\\release\\Korvex_[A-Za-z0-9_]*\.dll$' && fail "installed: plug-ins from elsewhere" || pass
 expect "installed: the default plug-in" 0 "$abc  abc" '^$' -- "${installed[@]}" abc
 head -n 6 tags.list > several.list
