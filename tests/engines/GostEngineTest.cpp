@@ -1,8 +1,9 @@
 // The GOST R 34.11-94 engine as one parameter set of the family's table
 // builds it (KORVEX_TEST_ALGORITHM, engine/set; this program is built once
 // for each set): its round tables against the set's boxes as RFC 4357 packs
-// them, the set's published digests on every path, nettle's over every
-// length and split, and the context's buffering.
+// them, the set's published digests on every path, nettle's (or, for a set
+// that nettle lacks, the reference path's) over every length and split, and
+// the context's buffering.
 
 #include "CryptoUtils.h"
 #include "GostCipher.h"
@@ -25,6 +26,11 @@ const nettle_hash* const Nettle = NettleHashOf(Algorithm);
 
 std::string AsString(const DigestText& Text) { return {Text.begin(), Text.end()}; }
 std::string NettleOf(std::string_view Bytes) { return NettleDigestWith(*Nettle, Bytes); }
+// nettle where it has the set; otherwise the reference path, whole, which the
+// known digests of such a set come from and every other path is held to.
+std::string OracleOf(std::string_view Bytes) {
+    return Nettle ? NettleOf(Bytes) : GostDigestWith(GostRunReference, Bytes);
+}
 
 struct TableEntry {
     int Table, Index;
@@ -89,22 +95,16 @@ TEST_P(GostHash, PublishedDigests) {
         EXPECT_EQ(Digest(Message), Expected) << Message.size() << " bytes";
 }
 
-// Against nettle, where nettle has the set.
-class GostHashBesideNettle : public GostHash {
-protected:
-    void SetUp() override {
-        GostHash::SetUp();
-        if (!Nettle) GTEST_SKIP() << "nettle has no hash of " << Algorithm;
-    }
-};
-KORVEX_INSTANTIATE_FOR_EVERY_PATH(GostHashBesideNettle, GostPaths);
+// Against the set's oracle, in every split.
+class GostHashBesideOracle : public GostHash {};
+KORVEX_INSTANTIATE_FOR_EVERY_PATH(GostHashBesideOracle, GostPaths);
 
-TEST_P(GostHashBesideNettle, AgreesForEveryLengthAndSplit) {
+TEST_P(GostHashBesideOracle, AgreesForEveryLengthAndSplit) {
     std::mt19937 Generator(20261222);
     for (std::uint32_t Length = 0; Length <= 300; ++Length) {
         const auto Bytes = PseudoRandomBytes(Length, Length);
         const std::string_view Message = AsText(Bytes);
-        const std::string Expected = NettleOf(Message);
+        const std::string Expected = OracleOf(Message);
         ASSERT_EQ(Digest(Message), Expected) << "whole, length " << Length;
         ASSERT_EQ(DigestInPieces(Message, std::vector<std::uint32_t>(Length, 1)), Expected) << "bytewise " << Length;
         for (int Trial = 0; Trial < 8; ++Trial) {
@@ -115,14 +115,14 @@ TEST_P(GostHashBesideNettle, AgreesForEveryLengthAndSplit) {
 }
 
 // Pieces that leave a full buffer between calls, and runs of blocks in place.
-TEST_P(GostHashBesideNettle, StreamedPiecesAgree) {
+TEST_P(GostHashBesideOracle, StreamedPiecesAgree) {
     const std::vector<std::vector<std::uint32_t>> Splits = {{1},       {31, 33}, {32},         {64, 1, 95},
                                                             {4096, 7}, {100000}, {32, 32, 32}, {33, 4096, 31, 1000}};
     for (const auto& Pieces : Splits) {
         std::uint32_t Total = 0;
         for (std::uint32_t Piece : Pieces) Total += Piece;
         const auto Bytes = PseudoRandomBytes(Total, Total);
-        ASSERT_EQ(DigestInPieces(AsText(Bytes), Pieces), NettleOf(AsText(Bytes)))
+        ASSERT_EQ(DigestInPieces(AsText(Bytes), Pieces), OracleOf(AsText(Bytes)))
             << Pieces.size() << " pieces, " << Total << " bytes";
     }
 }
@@ -158,9 +158,7 @@ TEST(GostUpdate, BlockBoundaryBuffering) {
         }
         EXPECT_EQ(Ctx.BufferCount, C.Count) << C.Name;
         const std::string Final = AsString(GostFinal(Ctx));
-        if (Nettle) {
-            EXPECT_EQ(Final, NettleOf(AsText(Bytes).substr(0, At))) << C.Name;
-        }
+        EXPECT_EQ(Final, OracleOf(AsText(Bytes).substr(0, At))) << C.Name;
     }
 }
 
