@@ -2,6 +2,14 @@
 
 #include <stdexcept>
 
+namespace {
+
+bool NotNettlesInMemory(const KnownRow& Row) {
+    return !FromNettle(Row) && MessageLength(ParseMessage(Row.Message)) <= InMemoryMessageLimit;
+}
+
+} // namespace
+
 const std::vector<KnownRow>& KnownRows() {
     static const std::vector<KnownRow> Rows = ParseKnownRows(
 #include "known_digests.inc"
@@ -29,8 +37,7 @@ std::string MessageFrom(std::string_view Source) {
 std::vector<KnownDigest> PublishedDigests(std::string_view Algorithm) {
     std::vector<KnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.Algorithm == Algorithm && !FromNettle(Row) &&
-            MessageLength(ParseMessage(Row.Message)) <= InMemoryMessageLimit)
+        if (Row.Algorithm == Algorithm && NotNettlesInMemory(Row))
             Digests.push_back({MessageBytes(Row.Message), Row.Digest.c_str()});
     return Digests;
 }
@@ -38,7 +45,7 @@ std::vector<KnownDigest> PublishedDigests(std::string_view Algorithm) {
 std::vector<StreebogKnownDigest> StreebogPublishedDigests() {
     std::vector<StreebogKnownDigest> Digests;
     for (const auto& Row : KnownRows())
-        if (Row.Algorithm == "streebog/512" && !FromNettle(Row))
+        if (Row.Algorithm == "streebog/512" && NotNettlesInMemory(Row))
             Digests.push_back(
                 {MessageBytes(Row.Message), Row.Digest.c_str(), KnownDigestOf("streebog/256", Row.Message)});
     return Digests;

@@ -46,7 +46,8 @@ inline const std::vector<KnownDigest> TestSetDigests = PublishedDigests(TestSet)
 // GOST R 34.11-2012 with a digest of Bits, 256 or 512.
 inline std::string StreebogAlgorithm(unsigned Bits) { return "streebog/" + std::to_string(Bits); }
 
-// GOST R 34.11-2012, both digests of each message, 512-bit first.
+// GOST R 34.11-2012, both digests of each message, 512-bit first, of the
+// published messages that fit in memory.
 struct StreebogKnownDigest {
     std::string Message;
     const char *Of512, *Of256;
