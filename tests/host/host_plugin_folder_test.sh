@@ -41,12 +41,12 @@ fi
 
 printf abc > abc
 abc=$(known GOST abc) abc256=$(known GOST-2012-256 abc) abc512=$(known GOST-2012-512 abc)
-printf 'GOST (abc) = %s\nGOST-2012-256 (abc) = %s\nGOST-2012-512 (abc) = %s\n' "$abc" "$abc256" "$abc512" > sums
-printf '%s  abc\n' "$abc" > untagged.list
-printf 'GOST-2012-256 (abc) = %s\n' "$abc256" > tagged256.list
-printf 'UPPER (abc) = ABCD\n' > upper.list
-printf 'SHORT (abc) = %s\n' "$abc" > short.list
-printf 'MINE (abc) = %s\n' "$abc" > mine.list
+{ tagged GOST abc "$abc"; tagged GOST-2012-256 abc "$abc256"; tagged GOST-2012-512 abc "$abc512"; } > sums
+untagged "$abc" abc > untagged.list
+tagged GOST-2012-256 abc "$abc256" > tagged256.list
+tagged UPPER abc ABCD > upper.list
+tagged SHORT abc "$abc" > short.list
+tagged MINE abc "$abc" > mine.list
 stand_in_digest=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
 members=$(family_list @ "$ext" | joined)
 without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
@@ -111,18 +111,18 @@ a backup of another length: a check fails at once|Korvex_GOST-old|GOST|32|-|yes|
 a backup that gives GOST, with no Korvex_GOST: no run uses it|Korvex_GOST-old without Korvex_GOST|GOST|64|-|yes|abc|2||^korvex-host: plug-in @/Korvex_GOST-old$ext gives the name GOST of the family's Korvex_GOST$ext, which is not usable here: no Korvex_GOST$ext in @/\$
 a backup that gives GOST, with a Korvex_GOST that does not load: a check fails at once|Korvex_GOST-old broken Korvex_GOST|gost|64|-|yes|-c sums|2||^korvex-host: plug-in @/Korvex_GOST-old$ext gives the name gost of the family's Korvex_GOST$ext, which is not usable here: cannot load plug-in @/Korvex_GOST$ext: 
 a name in another case clashes|Korvex_Mine|gost-2012-256|64|-|yes|-a GOST-2012-256 abc|2||^korvex-host: plug-ins @/Korvex_GOST2012_256$ext and @/Korvex_Mine$ext both give the name gost-2012-256: neither is used\$
-the list shows both, and says that they clash|Korvex_GOST-old|GOST|64|-|yes|--list|2|GOST 64 @/Korvex_GOST-old$ext\n$members|^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
+the list shows both, and says that they clash|Korvex_GOST-old|GOST|64|-|yes|--list|2|$(list_line GOST 64 "@/Korvex_GOST-old$ext")\n$members|^korvex-host: plug-ins @/Korvex_GOST-old$ext and @/Korvex_GOST$ext both give the name GOST: neither is used\$
 a missing member fails its lines|Korvex_GOST2012_512|||absent|-|-c sums|1|abc: OK\nabc: OK\nabc: FAILED|^korvex-host: abc: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\nkorvex-host: WARNING: 1 listed file could not be checked by its plug-in\$
 a missing member fails its lines under --status|Korvex_GOST2012_512|||absent|-|-c --status sums|1||^korvex-host: abc: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\$
 a member without GetHash fails its lines|Korvex_GOST2012_512|GOST-2012-512|128|none|yes|-c sums|1|abc: OK\nabc: OK\nabc: FAILED|^korvex-host: abc: no usable plug-in GOST-2012-512: cannot load plug-in @/Korvex_GOST2012_512$ext: missing export GetHash\n
 a missing member, asked for|Korvex_GOST2012_512|||absent|-|-a gost-2012-512 abc|2||^korvex-host: no usable plug-in GOST-2012-512: no Korvex_GOST2012_512$ext in @/\$
 a library not named as a plug-in is never loaded|A|GOST-2012-256|64|-|no|--list|0|$members|^\$
 nor is it in a check|A|GOST-2012-256|64|-|no|-c sums|0|abc: OK\nabc: OK\nabc: OK|^\$
-a member that a run does not need is not loaded|Korvex_GOST|GOST|64|-|no|-a gost-2012-256 abc|0|GOST-2012-256 (abc) = $abc256|^\$
+a member that a run does not need is not loaded|Korvex_GOST|GOST|64|-|no|-a gost-2012-256 abc|0|$(tagged GOST-2012-256 abc "$abc256")|^\$
 a plug-in of the user's own that is left out: a check of its lines says why|Korvex_Mine|MINE|64|none|yes|-c mine.list|1||^korvex-host: cannot load plug-in @/Korvex_Mine$ext: missing export GetHash\nkorvex-host: mine.list: no properly formatted checksum lines found\$
-a plug-in of the user's own is|Korvex_Mine|MINE|64|-|yes|-a mine abc|0|MINE (abc) = $stand_in_digest|^\$
+a plug-in of the user's own is|Korvex_Mine|MINE|64|-|yes|-a mine abc|0|$(tagged MINE abc "$stand_in_digest")|^\$
 a member's file that gives another's name is left out|Korvex_GOST2012_256|GOST-2012-512|128|-|yes|--list|0|$(without Korvex_GOST2012_256)|^korvex-host: plug-in @/Korvex_GOST2012_256$ext gives GOST-2012-512 128, where the family's Korvex_GOST2012_256 gives GOST-2012-256 64\$
-and is not loaded for the name that it gives|Korvex_GOST2012_256|GOST-2012-512|128|-|no|-a gost-2012-512 abc|0|GOST-2012-512 (abc) = $abc512|^\$
+and is not loaded for the name that it gives|Korvex_GOST2012_256|GOST-2012-512|128|-|no|-a gost-2012-512 abc|0|$(tagged GOST-2012-512 abc "$abc512")|^\$
 no GOST: a check of other lines passes|Korvex_GOST|||absent|-|-c tagged256.list|0|abc: OK|^\$
 no GOST: an untagged line fails|Korvex_GOST|||absent|-|-c untagged.list|1|abc: FAILED|^korvex-host: abc: no usable plug-in GOST: no Korvex_GOST$ext in @/\n
 a GOST without GetHash gives the reason|Korvex_GOST|GOST|64|none|yes|abc|2||^korvex-host: no usable plug-in GOST: cannot load plug-in @/Korvex_GOST$ext: missing export GetHash\$
@@ -143,7 +143,7 @@ a name with a blank|Korvex_Odd|A B|64|-|yes|--list|0|$members|^korvex-host: plug
 a name with a parenthesis|Korvex_Odd|A(B|64|-|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: 'A[(]B'\$
 a name with a line end|Korvex_Odd|A\nB|64|-|-|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: 'A'.*'B'\$
 a name that starts a comment|Korvex_Odd|#A|64|-|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: '#A'\$
-a name with no such fault is listed|Korvex_Odd|A-B|64|-|yes|--list|0|$members\\nA-B 64 @/Korvex_Odd$ext|^\$
+a name with no such fault is listed|Korvex_Odd|A-B|64|-|yes|--list|0|$members\\n$(list_line A-B 64 "@/Korvex_Odd$ext")|^\$
 ROWS
 
 finish

@@ -30,8 +30,8 @@ host=$work/moved/bin/korvex-host
 plugins=$work/moved/lib/korvex-gost
 printf abc > abc
 abc=$(known GOST abc) abc512=$(known GOST-2012-512 abc)
-expect "installed: the default plug-in" 0 "$abc  abc" '^$' -- "$host" abc
-expect "installed: a plug-in by name" 0 "GOST-2012-512 (abc) = $abc512" '^$' -- "$host" -a gost-2012-512 abc
+expect "installed: the default plug-in" 0 "$(untagged "$abc" abc)" '^$' -- "$host" abc
+expect "installed: a plug-in by name" 0 "$(tagged GOST-2012-512 abc "$abc512")" '^$' -- "$host" -a gost-2012-512 abc
 expect "installed: the list" 0 "$(family_list "$plugins" .so)" '^$' -- "$host" --list
 "$host" -a gost-cryptopro -a gost-2012-256 abc > tags.list
 "$host" abc >> tags.list

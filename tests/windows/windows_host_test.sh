@@ -60,7 +60,7 @@ for args in "abc m32" "-c list" "--info"; do
   expect "$args to a closed output" 1 "" '^korvex-host: write error: Bad file descriptor$' \
     -- bash -c '"$@" >&-' _ "${windows[@]}" $args
 done
-expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$@" abc f* | head -1' _ "${windows[@]}"
+expect "a reader that goes away" 0 "$(untagged "$abc" abc)" '^$' -- bash -c '"$@" abc f* | head -1' _ "${windows[@]}"
 expect "a folder as the list" 1 "" '^korvex-host: dir: read error$' -- "${windows[@]}" -c dir
 expect "a closed standard input as the list" 1 "" "^korvex-host: 'standard input': read error" \
   -- bash -c '"$@" <&-' _ "${windows[@]}" -c -
@@ -69,7 +69,7 @@ expect "a list that does not open gives the reason" 1 "" '^korvex-host: missing.
 # Read in text mode, a Ctrl-Z byte would end the list there and pass it.
 expect "a Ctrl-Z in a list on standard input ends nothing" 1 "abc: OK
 m32: FAILED" '' -- bash -c 'printf "# \x1a\n%s  abc\n%s  m32\n" "$1" "$1" | "${@:2}" -c -' _ "$abc" "${windows[@]}"
-expect "options as coreutils reads them" 0 "GOST (abc) = $abc" '^$' -- "${windows[@]}" --tag abc
+expect "options as coreutils reads them" 0 "$(tagged GOST abc "$abc")" '^$' -- "${windows[@]}" --tag abc
 expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
   -- "${windows[@]}" --plugin bad.dll abc
 
@@ -146,7 +146,7 @@ expect "several plug-ins" 1 "$("$native" "${several[@]}" abc missing m32 2>/dev/
   "$native" "${several[@]}" abc m32
   "$native" -a gost-2012-256 --untagged m32
   "$native" abc | sed 's/^./0/'
-  echo "SHA256 (abc) = $abc"
+  tagged SHA256 abc "$abc"
 } > tags.list
 "$native" -c -w -a gost-2012-256 tags.list > tags.out 2> tags.err
 expect "a list that mixes algorithms" 1 "$(cat tags.out)" "^$(sed 's/[][().*]/\\&/g' tags.err)\$" \
@@ -162,7 +162,7 @@ cp "$build/Korvex_GOST.dll" plain.dll
 no_folder="^korvex-host: cannot find the plug-in folder: the program's path has characters that the code page [0-9]+ lacks; name a plug-in with --plugin\$"
 expect "a path that the code page cannot write: the list" 2 "" "$no_folder" -- "$wine" "$cyrillic/korvex-host.exe" --list
 expect "a path that the code page cannot write: hashing" 2 "" "$no_folder" -- "$wine" "$cyrillic/korvex-host.exe" abc
-expect "a path that the code page cannot write: a plug-in by path" 0 "$abc  abc" '^$' \
+expect "a path that the code page cannot write: a plug-in by path" 0 "$(untagged "$abc" abc)" '^$' \
   -- "$wine" "$cyrillic/korvex-host.exe" --plugin plain.dll abc
 
 # The release's layout, from the install.
@@ -173,7 +173,7 @@ dlls=$(cd "$work/release" && ls ./*.dll | wc -l)
 expect "installed: the DLLs above, by name" 0 "$(family_list "$(windows_path "$work/release")" .dll '\')" '^$' \
   -- "${installed[@]}" --list
 "${installed[@]}" --list | tr -d '\r' | grep -qv '\\release\\Korvex_[A-Za-z0-9_]*\.dll$' && fail "installed: plug-ins from elsewhere" || pass
-expect "installed: the default plug-in" 0 "$abc  abc" '^$' -- "${installed[@]}" abc
+expect "installed: the default plug-in" 0 "$(untagged "$abc" abc)" '^$' -- "${installed[@]}" abc
 head -n 6 tags.list > several.list
 expect "installed: a list of several algorithms" 0 "$(yes 'abc: OK' | head -n 3)
 $(yes 'm32: OK' | head -n 3)" '^$' -- "${installed[@]}" -c several.list
