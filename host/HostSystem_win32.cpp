@@ -14,14 +14,19 @@
 
 namespace {
 
+DWORD AttributesOf(const char* Name) { return GetFileAttributesA(Name); }
+DWORD AttributesOf(const wchar_t* Name) { return GetFileAttributesW(Name); }
+
 // The C runtime says ENOENT where a folder on the way is a file ("abc/x",
-// "abc\x", "abc/" of a file abc), which POSIX, and so the messages and
-// --ignore-missing, tell apart as ENOTDIR.
-int AsPosixTells(const std::string& Name, int Error) {
+// "abc\x", "abc/" of a file abc), and so does the wide API, which POSIX,
+// and so the messages and --ignore-missing, tell apart as ENOTDIR. The
+// folders on the way start after From characters (a wide path's prefix).
+template <class Char> int AsPosixTells(const std::basic_string<Char>& Name, int Error, std::size_t From = 1) {
     if (Error != ENOENT) return Error;
-    for (std::size_t At = Name.find_first_of("/\\", 1); At != std::string::npos;
-         At = Name.find_first_of("/\\", At + 1)) {
-        const DWORD Attributes = GetFileAttributesA(Name.substr(0, At).c_str());
+    const Char Separators[] = {Char('/'), Char('\\'), Char(0)};
+    for (std::size_t At = Name.find_first_of(Separators, From); At != Name.npos;
+         At = Name.find_first_of(Separators, At + 1)) {
+        const DWORD Attributes = AttributesOf(Name.substr(0, At).c_str());
         if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
     }
     return Error;
@@ -46,9 +51,14 @@ FileStatus WideStatusOf(const std::string& Name) {
     const WidePath Wide = WidePathFor(Name.c_str());
     FileStatus Status;
     WIN32_FILE_ATTRIBUTE_DATA Data;
+    constexpr std::size_t PrefixLength = 4; // \\?\, which names no folder
     if (!Wide.Name) Status = {EINVAL};
     else if (IsHostSystemSpecialFile(GetFileAttributesW(Wide.Name))) Status = {0, FileKind::Other, 0};
-    else if (!GetFileAttributesExW(Wide.Name, GetFileExInfoStandard, &Data)) Status = {ErrnoOf(GetLastError())};
+    else if (!GetFileAttributesExW(Wide.Name, GetFileExInfoStandard, &Data)) {
+        const int Error = ErrnoOf(GetLastError());
+        Status = {AsPosixTells(std::wstring(Wide.Name), Error, PrefixLength)};
+    } else if (!(Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (Name.back() == '/' || Name.back() == '\\'))
+        Status = {ENOTDIR}; // "abc/" of a file abc
     else
         Status = {0, (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Directory : FileKind::Regular,
                   std::uint64_t(Data.nFileSizeHigh) << 32 | Data.nFileSizeLow};

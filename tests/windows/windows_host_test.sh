@@ -131,6 +131,22 @@ printf '%s  %s\n' "$abc" abc "$abc" abc/x "$abc" abc/ "$abc" missing > through-f
 "$native" -c --ignore-missing through-file.list > through.out 2> through.err
 expect "a file on the way, as natively" 1 "$(cat through.out)" "^$(cat through.err)\$" \
   -- "${windows[@]}" -c --ignore-missing through-file.list
+# Over MAX_PATH the same, through the wide API; a file in a missing folder
+# there is missing, as it is short.
+long_file_folder=$long_folder/$(printf 'e%.0s' $(seq 1 150))
+mkdir "$long_file_folder"
+printf abc > "$long_file_folder/abc"
+for name in abc abc/x abc/ missing/x; do printf '%s  %s\n' "$abc" "$long_file_folder/$name"; done > long-through-file.list
+"$native" -c --ignore-missing long-through-file.list > long-through.out 2> long-through.err
+expect "a file on the way over MAX_PATH, as natively" 1 "$(cat long-through.out)" "^$(cat long-through.err)\$" \
+  -- "${windows[@]}" -c --ignore-missing long-through-file.list
+expect "a folder over MAX_PATH" 1 "" "^korvex-host: $long_file_folder: Is a directory\$" \
+  -- "${windows[@]}" "$long_file_folder"
+# A //?/ spelling over MAX_PATH, which Windows makes \\?\, is not prefixed
+# once more.
+forward_long="//?/Z:$(pwd -P)/$long_file_folder/abc"
+printf '%s  %s\n' "$abc" "$forward_long" > forward.list
+expect "a //?/ spelling over MAX_PATH" 0 "$forward_long: OK" '^$' -- "${windows[@]}" -c forward.list
 printf '%s  %s\n' "$abc" abc "$abc" 'abc\x' > backslash.list
 expect "a file on the way, before a backslash" 1 'abc: OK
 abc\x: FAILED open or read' "^korvex-host: 'abc.x': Not a directory
