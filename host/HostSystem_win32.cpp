@@ -1,5 +1,6 @@
 #include "HostSystem.h"
 
+#include "AnsiNames.h"
 #include "DevicePaths.h"
 
 #include <windows.h>
@@ -66,8 +67,10 @@ FileStatus WideStatusOf(const std::string& Name) {
     return Status;
 }
 
-// A descriptor for reading, or -1 with errno set.
+// A descriptor for reading, or -1 with errno set. Only the host reads a
+// file that cannot be named (a check list), through its wide name.
 int OpenForReading(const std::string& Name) {
+    if (CannotBeNamed(Name)) return _wopen(WideOfName(Name).c_str(), _O_RDONLY | _O_BINARY);
     if (RouteFor(Name.c_str()) != PathRoute::Wide) {
         const int Fd = _open(Name.c_str(), _O_RDONLY | _O_BINARY);
         if (Fd < 0) errno = AsPosixTells(Name, errno);
@@ -81,6 +84,25 @@ int OpenForReading(const std::string& Name) {
 }
 
 } // namespace
+
+// The C runtime's own parse of the command line, in UTF-16 (it starts
+// programs built with -municode so). Its ANSI one gives each character that
+// the code page lacks by a best fit, which may name another file ("\u0120.txt"
+// as G.txt), or as '?'.
+// Whether the C runtime expands wildcards, as it did for the ANSI parse.
+extern "C" int _dowildcard;
+extern "C" int __cdecl __wgetmainargs(int* Argc, wchar_t*** Argv, wchar_t*** Environment, int Expand, int* StartupInfo);
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    int WideArgc = 0;
+    wchar_t** WideArgv = nullptr;
+    wchar_t** Environment = nullptr;
+    int NewMode = 0;
+    std::vector<std::string> Arguments;
+    if (__wgetmainargs(&WideArgc, &WideArgv, &Environment, _dowildcard, &NewMode) < 0 || !WideArgv) return Arguments;
+    for (int i = 0; i < WideArgc; ++i) Arguments.push_back(NameFromWide(WideArgv[i]));
+    return Arguments;
+}
 
 FileStatus StatusOf(const std::string& Name) {
     const PathRoute Route = RouteFor(Name.c_str());
