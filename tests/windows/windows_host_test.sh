@@ -182,6 +182,27 @@ expect "a path that the code page cannot write: hashing" 2 "" "$no_folder" -- "$
 expect "a path that the code page cannot write: a plug-in by path" 0 "$abc  abc" '^$' \
   -- "$wine" "$cyrillic/korvex-host.exe" --plugin plain.dll abc
 
+# Names that the ANSI code page (1252 here) cannot write exactly are read
+# in UTF-16 and refused, each named as given, never bent by the code page's
+# best fit into another file's name (\u0120 and the full-width G into G,
+# which exists) or given as '?'. One that it writes, as \u00e9, still hashes.
+# The host reads a list itself, whatever its name; a plug-in so named is not
+# loaded, and an algorithm so named is none of the plug-ins'.
+printf abc > G.txt
+printf abc > é.txt
+cannot_write="the ANSI code page cannot write this name, in which plug-ins take it"
+expect "names that the code page cannot write" 1 "$abc  G.txt" "^korvex-host: Ġ.txt: $cannot_write
+korvex-host: Ｇ.txt: $cannot_write
+korvex-host: ж.txt: $cannot_write\$" -- "${windows[@]}" Ġ.txt Ｇ.txt ж.txt G.txt
+expect "a name that the code page writes" 0 "$abc" '^$' -- bash -c '"$@" é.txt | cut -c1-64' _ "${windows[@]}"
+printf '%s  G.txt\n' "$abc" > ж.list
+expect "a list that the code page cannot name" 0 "G.txt: OK" '^$' -- "${windows[@]}" -c ж.list
+cp "$build/Korvex_GOST.dll" Korvex_ж.dll
+expect "a plug-in that the code page cannot name" 2 "" "^korvex-host: cannot load plug-in Korvex_ж.dll: $cannot_write\$" \
+  -- "${windows[@]}" --plugin Korvex_ж.dll G.txt
+expect "an algorithm that the code page cannot name" 2 "" "^korvex-host: invalid argument 'ĠOST' for '--algorithm'" \
+  -- "${windows[@]}" -a ĠOST G.txt
+
 # The release's layout, from the install.
 "$cmake" --install "$build" --prefix "$work/release" > install.log 2>&1 || { fail "install"; cat install.log; }
 installed=("$wine" "$work/release/korvex-host/korvex-host.exe")
