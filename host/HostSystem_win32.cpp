@@ -85,12 +85,12 @@ int OpenForReading(const std::string& Name) {
 
 } // namespace
 
+// Whether the C runtime expands wildcards, as it does for its ANSI parse.
+extern "C" int _dowildcard;
 // The C runtime's own parse of the command line, in UTF-16 (it starts
 // programs built with -municode so). Its ANSI one gives each character that
 // the code page lacks by a best fit, which may name another file ("\u0120.txt"
 // as G.txt), or as '?'.
-// Whether the C runtime expands wildcards, as it did for the ANSI parse.
-extern "C" int _dowildcard;
 extern "C" int __cdecl __wgetmainargs(int* Argc, wchar_t*** Argv, wchar_t*** Environment, int Expand, int* StartupInfo);
 
 std::vector<std::string> ProgramArguments(int, char**) {
