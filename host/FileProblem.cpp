@@ -1,11 +1,13 @@
 #include "FileProblem.h"
 
+#include "AnsiNames.h"
 #include "HostSystem.h"
 
 #include <cerrno>
 #include <cstring>
 
 FileProblem WhyNotHashed(const std::string& Name) {
+    if (CannotBeNamed(Name)) return {0, CannotBeNamedReason};
     const FileStatus Status = StatusOf(Name);
     if (Status.Error) return {Status.Error, std::strerror(Status.Error)};
     if (Status.Kind == FileKind::Directory) return {EISDIR, std::strerror(EISDIR)};

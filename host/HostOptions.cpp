@@ -1,8 +1,11 @@
 #include "HostOptions.h"
 
+#include "AnsiNames.h"
+
 #include <getopt.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -110,7 +113,7 @@ std::optional<std::string> ConflictIn(const Options& Parsed, std::optional<bool>
     if (!Parsed.PluginPath.empty() && !Parsed.Algorithms.empty())
         return "the --plugin and --algorithm options cannot be used together";
     if (Tagged == false && Parsed.Algorithms.size() > 1) return "the --untagged option takes one --algorithm at most";
-    if (Parsed.List && !Parsed.Operands.empty()) return "extra operand '" + Parsed.Operands[0] + "'";
+    if (Parsed.List && !Parsed.Operands.empty()) return "extra operand '" + AsGiven(Parsed.Operands[0]) + "'";
     if (!Parsed.Check) return CheckOnlyOptionWithout(Parsed);
     if (Tagged == true) return "the --tag option is meaningless when verifying checksums";
     if (Tagged == false) return "the --untagged option is meaningless when verifying checksums";
@@ -160,15 +163,31 @@ const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
                      "digest did not match or the output could not be written, 2 on a usage\n"
                      "error or a plug-in that cannot be found or loaded.\n";
 
-std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) {
+std::optional<std::string> ParseOptions(const std::vector<std::string>& Arguments, Options& Parsed) {
+    // getopt reads C strings, in which a name that cannot be named would be
+    // empty: it reads each as given, and what it takes from one is marked again.
+    std::vector<std::string> Given;
+    std::vector<char*> Pointers;
+    for (const std::string& Each : Arguments) Given.push_back(AsGiven(Each));
+    for (std::string& Each : Given) Pointers.push_back(Each.data());
+    Pointers.push_back(nullptr);
+    const int Argc = int(Given.size());
+    char** const Argv = Pointers.data();
+    const auto Kept = [&](const char* Text) {
+        for (std::size_t i = 0; i < Given.size(); ++i)
+            if (const std::less<const char*> Before; CannotBeNamed(Arguments[i]) && !Before(Text, Given[i].data()) &&
+                                                     !Before(Given[i].data() + Given[i].size(), Text))
+                return '\0' + std::string(Text);
+        return std::string(Text);
+    };
     opterr = 0;
     optind = 1;
     std::optional<bool> Tagged; // --tag or --untagged, the last one given
     for (int Option; (Option = getopt_long(Argc, Argv, ShortOptions, LongOptions, nullptr)) != -1;) {
         switch (Option) {
-        case 'a': Parsed.Algorithms.push_back(optarg); break;
+        case 'a': Parsed.Algorithms.push_back(Kept(optarg)); break;
         case PluginOption:
-            Parsed.PluginPath = optarg;
+            Parsed.PluginPath = Kept(optarg);
             if (Parsed.PluginPath.empty()) return "the plug-in path is empty";
             break;
         case 'b':
@@ -212,7 +231,7 @@ std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed) 
             return std::string("invalid option -- '") + char(optopt) + "'";
         }
     }
-    Parsed.Operands.assign(Argv + optind, Argv + Argc);
+    for (int i = optind; i < Argc; ++i) Parsed.Operands.push_back(Kept(Argv[i]));
     if (auto Reason = ConflictIn(Parsed, Tagged)) return Reason;
     Parsed.Tag = Tagged.value_or(!Parsed.Algorithms.empty());
     // A check with no list reads standard input, as "sha256sum a | sha256sum -c" does.

@@ -32,5 +32,6 @@ struct Options {
 
 extern const char Usage[];
 
-// Fills Parsed, or gives the reason of a usage error.
-std::optional<std::string> ParseOptions(int Argc, char** Argv, Options& Parsed);
+// Fills Parsed from the program's arguments (ProgramArguments), or gives the
+// reason of a usage error.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& Arguments, Options& Parsed);

@@ -8,6 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The program's arguments, as every name of the host is written: on Windows
+// read in UTF-16, each in the ANSI code page when it writes it exactly, else
+// as a name that cannot be named (AnsiNames.h). None when they cannot be read.
+std::vector<std::string> ProgramArguments(int Argc, char** Argv);
 
 // Files.
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+std::vector<std::string> ProgramArguments(int Argc, char** Argv) { return {Argv, Argv + Argc}; }
+
 FileStatus StatusOf(const std::string& Name) {
     struct stat Info;
     if (stat(Name.c_str(), &Info) != 0) return {errno};

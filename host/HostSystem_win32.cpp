@@ -1,5 +1,6 @@
 #include "HostSystem.h"
 
+#include "AnsiNames.h"
 #include "DevicePaths.h"
 
 #include <windows.h>
@@ -14,14 +15,19 @@
 
 namespace {
 
+DWORD AttributesOf(const char* Name) { return GetFileAttributesA(Name); }
+DWORD AttributesOf(const wchar_t* Name) { return GetFileAttributesW(Name); }
+
 // The C runtime says ENOENT where a folder on the way is a file ("abc/x",
-// "abc\x", "abc/" of a file abc), which POSIX, and so the messages and
-// --ignore-missing, tell apart as ENOTDIR.
-int AsPosixTells(const std::string& Name, int Error) {
+// "abc\x", "abc/" of a file abc), and so does the wide API, which POSIX,
+// and so the messages and --ignore-missing, tell apart as ENOTDIR. The
+// folders on the way start after From characters (a wide path's prefix).
+template <class Char> int AsPosixTells(const std::basic_string<Char>& Name, int Error, std::size_t From = 1) {
     if (Error != ENOENT) return Error;
-    for (std::size_t At = Name.find_first_of("/\\", 1); At != std::string::npos;
-         At = Name.find_first_of("/\\", At + 1)) {
-        const DWORD Attributes = GetFileAttributesA(Name.substr(0, At).c_str());
+    const Char Separators[] = {Char('/'), Char('\\'), Char(0)};
+    for (std::size_t At = Name.find_first_of(Separators, From); At != Name.npos;
+         At = Name.find_first_of(Separators, At + 1)) {
+        const DWORD Attributes = AttributesOf(Name.substr(0, At).c_str());
         if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
     }
     return Error;
@@ -46,9 +52,14 @@ FileStatus WideStatusOf(const std::string& Name) {
     const WidePath Wide = WidePathFor(Name.c_str());
     FileStatus Status;
     WIN32_FILE_ATTRIBUTE_DATA Data;
+    constexpr std::size_t PrefixLength = 4; // \\?\, which names no folder
     if (!Wide.Name) Status = {EINVAL};
     else if (IsHostSystemSpecialFile(GetFileAttributesW(Wide.Name))) Status = {0, FileKind::Other, 0};
-    else if (!GetFileAttributesExW(Wide.Name, GetFileExInfoStandard, &Data)) Status = {ErrnoOf(GetLastError())};
+    else if (!GetFileAttributesExW(Wide.Name, GetFileExInfoStandard, &Data)) {
+        const int Error = ErrnoOf(GetLastError());
+        Status = {AsPosixTells(std::wstring(Wide.Name), Error, PrefixLength)};
+    } else if (!(Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (Name.back() == '/' || Name.back() == '\\'))
+        Status = {ENOTDIR}; // "abc/" of a file abc
     else
         Status = {0, (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Directory : FileKind::Regular,
                   std::uint64_t(Data.nFileSizeHigh) << 32 | Data.nFileSizeLow};
@@ -56,8 +67,10 @@ FileStatus WideStatusOf(const std::string& Name) {
     return Status;
 }
 
-// A descriptor for reading, or -1 with errno set.
+// A descriptor for reading, or -1 with errno set. Only the host reads a
+// file that cannot be named (a check list), through its wide name.
 int OpenForReading(const std::string& Name) {
+    if (CannotBeNamed(Name)) return _wopen(WideOfName(Name).c_str(), _O_RDONLY | _O_BINARY);
     if (RouteFor(Name.c_str()) != PathRoute::Wide) {
         const int Fd = _open(Name.c_str(), _O_RDONLY | _O_BINARY);
         if (Fd < 0) errno = AsPosixTells(Name, errno);
@@ -71,6 +84,25 @@ int OpenForReading(const std::string& Name) {
 }
 
 } // namespace
+
+// Whether the C runtime expands wildcards, as it does for its ANSI parse.
+extern "C" int _dowildcard;
+// The C runtime's own parse of the command line, in UTF-16 (it starts
+// programs built with -municode so). Its ANSI one gives each character that
+// the code page lacks by a best fit, which may name another file ("\u0120.txt"
+// as G.txt), or as '?'.
+extern "C" int __cdecl __wgetmainargs(int* Argc, wchar_t*** Argv, wchar_t*** Environment, int Expand, int* StartupInfo);
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    int WideArgc = 0;
+    wchar_t** WideArgv = nullptr;
+    wchar_t** Environment = nullptr;
+    int NewMode = 0;
+    std::vector<std::string> Arguments;
+    if (__wgetmainargs(&WideArgc, &WideArgv, &Environment, _dowildcard, &NewMode) < 0 || !WideArgv) return Arguments;
+    for (int i = 0; i < WideArgc; ++i) Arguments.push_back(NameFromWide(WideArgv[i]));
+    return Arguments;
+}
 
 FileStatus StatusOf(const std::string& Name) {
     const PathRoute Route = RouteFor(Name.c_str());

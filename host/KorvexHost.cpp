@@ -2,6 +2,7 @@
 // its plug-in folder by the names that their Init gives or one by path, and
 // hashes files through GetHash.
 
+#include "AnsiNames.h"
 #include "ChecksumLines.h"
 #include "FileProblem.h"
 #include "HostOptions.h"
@@ -85,6 +86,7 @@ constexpr int PluginStatus = 2;
 HashResult HashWith(const AlgorithmSource& With, const std::string& Name) {
     HashResult Result;
     if (!With.Plugin) Result.Fault = "no usable plug-in " + With.Name + ": " + With.Missing;
+    else if (CannotBeNamed(Name)) return Result; // WhyNotHashed says why
     else if (std::string Digest; DigestOf(*With.Plugin, Name, Digest, Result.Fault)) Result.Digest = std::move(Digest);
     return Result;
 }
@@ -104,7 +106,7 @@ int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
     std::vector<std::string> Names;
     for (const AlgorithmSource& Each : P.Algorithms) Names.push_back(Each.Name);
     std::sort(Names.begin(), Names.end());
-    std::string Reason = "invalid argument '" + Name + "' for '--algorithm'\nValid arguments are:";
+    std::string Reason = "invalid argument '" + AsGiven(Name) + "' for '--algorithm'\nValid arguments are:";
     for (const std::string& Each : Names) Reason += "\n  - '" + Each + "'";
     return UsageError(Reason);
 }
@@ -190,7 +192,7 @@ int ListPlugins(const RunPlugins& P, Output& Out) {
 // Says what went wrong with the file, before what standard output says of it.
 void SayOfFile(Output& Out, const std::string& Name, const std::string& Reason) {
     Flush(Out);
-    std::fprintf(stderr, "korvex-host: %s: %s\n", QuotedName(Name).c_str(), Reason.c_str());
+    std::fprintf(stderr, "korvex-host: %s: %s\n", QuotedName(AsGiven(Name)).c_str(), Reason.c_str());
 }
 
 void StartQueue(WorkQueue& Queue, const RunPlugins& P, unsigned Jobs) {
@@ -221,7 +223,7 @@ int HashFiles(const RunPlugins& P, const Options& Opts, Output& Out) {
             Emit(Out, FormatChecksumLine(*Result.Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
         }
         if (!LastOfFile) return;
-        FileDone(Out.Shown, Item.Name, !FileFailed);
+        FileDone(Out.Shown, AsGiven(Item.Name), !FileFailed);
         FileFailed = false;
     };
     StartQueue(Queue, P, Opts.Jobs);
@@ -260,7 +262,7 @@ void ListError(const std::string& ListName, const std::string& Shown, int Error,
 // Checks one list, in the manner of sha256sum -c: read, hash and report line
 // by line.
 int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
-    const std::string Shown = QuotedName(ListName == "-" ? "standard input" : ListName);
+    const std::string Shown = QuotedName(ListName == "-" ? "standard input" : AsGiven(ListName));
     auto List = std::make_unique<ListInput>();
     if (!OpenList(ListName, *List)) {
         ListError(ListName, Shown, errno, false);
@@ -391,8 +393,10 @@ int Run(const Options& Opts, Output& Out) {
 int main(int Argc, char** Argv) {
     // Names in messages are quoted by what prints in the user's encoding.
     std::setlocale(LC_CTYPE, "");
+    const std::vector<std::string> Arguments = ProgramArguments(Argc, Argv);
+    if (Arguments.empty()) return UsageError("cannot read the command line");
     Options Opts;
-    if (const std::optional<std::string> Reason = ParseOptions(Argc, Argv, Opts)) return UsageError(*Reason);
+    if (const std::optional<std::string> Reason = ParseOptions(Arguments, Opts)) return UsageError(*Reason);
     Output Out;
     const int Status = Run(Opts, Out);
     return std::max(Status, CloseOutput(Out));

@@ -1,5 +1,6 @@
 #include "PluginCatalog.h"
 
+#include "AnsiNames.h"
 #include "ChecksumLines.h"
 #include "PluginLibrary.h"
 
@@ -70,7 +71,7 @@ std::string Beneath(std::string Folder, std::string_view Relative) {
 // The names of Folder's files that are named as plug-ins.
 bool PluginFilesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
     if (!LibrariesIn(Folder, Names, Error)) return false;
-    std::erase_if(Names, [](const std::string& Name) { return !NamedAsPlugin(Name); });
+    std::erase_if(Names, [](const std::string& Name) { return !NamedAsPlugin(AsGiven(Name)); });
     return true;
 }
 
@@ -114,7 +115,7 @@ std::string WhyMissing(const PluginCatalog& Catalog, const FamilyMember& Member)
 bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error) {
     Identified.Path = Path;
     if (!LoadPlugin(Path, Identified.Loaded, Error)) {
-        Error = "cannot load plug-in " + Path + ": " + Error;
+        Error = "cannot load plug-in " + AsGiven(Path) + ": " + Error;
         return false;
     }
     constexpr int MostNameLength = 255;

@@ -1,5 +1,7 @@
 #include "PluginLibrary.h"
 
+#include "AnsiNames.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -43,16 +45,9 @@ std::string ProgramFolder(std::string& Why) {
         Why = "cannot read the program's own path: " + LastErrorText("");
         return "";
     }
-    // The host names its plug-ins in the ANSI code page; a UTF-8 one takes no
-    // flag for what it lacks, since it lacks nothing.
-    const bool Utf8 = GetACP() == CP_UTF8;
-    BOOL Lossy = FALSE;
-    const auto ToAnsi = [&](char* Into, int Size) {
-        return WideCharToMultiByte(CP_ACP, Utf8 ? 0 : WC_NO_BEST_FIT_CHARS, Exe.data(), int(Length), Into, Size,
-                                   nullptr, Utf8 ? nullptr : &Lossy);
-    };
-    std::string Path(std::size_t(std::max(ToAnsi(nullptr, 0), 0)), '\0');
-    if (Path.empty() || ToAnsi(Path.data(), int(Path.size())) == 0 || Lossy) {
+    // The host names its plug-ins in the ANSI code page.
+    std::string Path;
+    if (!InAnsiCodePage(std::wstring_view(Exe.data(), Length), Path) || Path.empty()) {
         Why = "the program's path has characters that the code page " + std::to_string(GetACP()) + " lacks";
         return "";
     }
@@ -63,29 +58,36 @@ std::string ProgramFolder(std::string& Why) {
     return Path.substr(0, Path.find_last_of(PathSeparators) + 1);
 }
 
+// Read in UTF-16: the ANSI call gives a name that the code page cannot write
+// by its best fit, which may be another file's ("Korvex_\u0120OST.dll" as
+// Korvex_GOST.dll), or with '?' in it.
 bool LibrariesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
-    WIN32_FIND_DATAA Found;
-    const HANDLE Search = FindFirstFileA((Folder + "*" + LibrarySuffix).c_str(), &Found);
+    WIN32_FIND_DATAW Found;
+    const HANDLE Search = FindFirstFileW(WideOfName(Folder + "*" + LibrarySuffix).c_str(), &Found);
     if (Search == INVALID_HANDLE_VALUE) {
         // A folder without a match is a folder that holds none.
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
         Error = LastErrorText(Folder);
         return false;
     }
-    const std::string_view Suffix = LibrarySuffix;
+    const std::wstring Suffix = WideOfName(LibrarySuffix);
     do {
         // The pattern also matches by the short 8.3 name, as "a.dllx" does.
-        const std::string Name = Found.cFileName;
-        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Name.size() > Suffix.size() &&
-            _stricmp(Name.c_str() + Name.size() - Suffix.size(), LibrarySuffix) == 0)
-            Names.push_back(Name);
-    } while (FindNextFileA(Search, &Found));
+        const std::wstring_view Wide = Found.cFileName;
+        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Wide.size() > Suffix.size() &&
+            _wcsicmp(Wide.data() + Wide.size() - Suffix.size(), Suffix.c_str()) == 0)
+            Names.push_back(NameFromWide(Wide));
+    } while (FindNextFileW(Search, &Found));
     FindClose(Search);
     std::sort(Names.begin(), Names.end());
     return true;
 }
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {
+    if (CannotBeNamed(Path)) {
+        Error = CannotBeNamedReason;
+        return nullptr;
+    }
     // A bare name would be searched for in the system's folders, not taken as the file named.
     const std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
     const HMODULE Library = LoadLibraryA(ByPath.c_str());

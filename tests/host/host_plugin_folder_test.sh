@@ -100,6 +100,21 @@ row() {
   fi
 }
 
+# Windows finds a file in any case, and its host reads the folder in UTF-16:
+# a name that the ANSI code page cannot write is left out with that reason,
+# never taken for the name that the code page's best fit gives.
+if ((${#runner[@]})); then
+  cannot_write="the ANSI code page cannot write this name, in which plug-ins take it"
+  while IFS='|' read -r what files name length answer loaded args status want_out want_err; do
+    row "$what" "$files" "$name" "$length" "$answer" "$loaded" "$args" "$status" "$want_out" "$want_err"
+  done <<ROWS
+a plug-in file named in another case|korvex_mine|MINE|64|-|yes|-a mine abc|0|MINE (abc) = $stand_in_digest|^\$
+a member's file named in another case is that member|korvex_gost without Korvex_GOST|GOST|64|-|yes|abc|0|$stand_in_digest  abc|^\$
+a name that the best fit makes a member's is no second member|Korvex_ĠOST|GOST-G|64|-|no|--list|0|$members|^korvex-host: cannot load plug-in @/Korvex_ĠOST$ext: $cannot_write\$
+a name that the code page lacks is left out for that reason|Korvex_ж|ZHE|64|-|no|--list|0|$members|^korvex-host: cannot load plug-in @/Korvex_ж$ext: $cannot_write\$
+ROWS
+fi
+
 fam=rows/row
 uncarriable='gives a name that no checksum line can carry'
 while IFS='|' read -r what files name length answer loaded args status want_out want_err; do

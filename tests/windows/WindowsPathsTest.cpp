@@ -102,32 +102,40 @@ TEST_F(WindowsPaths, UnparsedPathsMeanTheSameAtEveryLength) {
         }
 }
 
-// The route changes where the full form reaches MAX_PATH: each length on
-// either side opens, through the ANSI API below it and the wide one from it.
-TEST_F(WindowsPaths, FullFormsAroundMaxPathOpenByTheirRoute) {
+// The route changes where the path reaches MAX_PATH, a full form or an
+// unparsed one: each length on either side opens, through the ANSI API below
+// it and the wide one from it.
+TEST_F(WindowsPaths, PathsAroundMaxPathOpenByTheirRoute) {
     ASSERT_TRUE(CountOpens(Loaded.Library));
     const std::string Folder = NestedFolders(Dir, 200);
     ASSERT_FALSE(Folder.empty());
     ASSERT_LT(Folder.size(), 240u);
     const FileVector& Vector = FileVectors[3];
-    for (std::size_t Length = 250; Length <= 275; ++Length) {
-        const std::string Path = Folder + "\\" + std::string(Length - Folder.size() - 1, 'n');
-        ASSERT_EQ(Path.size(), Length);
-        ASSERT_TRUE(WriteNewFile(Path, AsText(FileVectorBytes(Vector)))) << Length;
-        OpenCounts Want = CountedOpens();
-        // One open, which takes the size and reads.
-        ++(Length < MAX_PATH ? Want.Ansi : Want.Wide);
-        EXPECT_EQ(Hash(Path), Vector.Digest) << "a full form of " << Length << " characters";
-        EXPECT_TRUE(CountedOpens() == Want) << "a full form of " << Length << " characters took the other route";
-    }
+    for (const std::string Prefix : {"", "\\\\?\\"})
+        for (std::size_t Length = 250; Length <= 275; ++Length) {
+            const std::string File =
+                Folder + "\\" + std::string(Length - Prefix.size() - Folder.size() - 1, Prefix.empty() ? 'n' : 'p');
+            const std::string Path = Prefix + File;
+            ASSERT_EQ(Path.size(), Length);
+            ASSERT_TRUE(WriteNewFile(File, AsText(FileVectorBytes(Vector)))) << Length;
+            OpenCounts Want = CountedOpens();
+            // One open, which takes the size and reads.
+            ++(Length < MAX_PATH ? Want.Ansi : Want.Wide);
+            EXPECT_EQ(Hash(Path), Vector.Digest) << Path.size() << " characters: " << Path;
+            EXPECT_TRUE(CountedOpens() == Want) << Path.size() << " characters took the other route: " << Path;
+        }
 }
 
-// A long \\server\share path takes the \\?\UNC\ prefix, not \\?\ before its two backslashes.
-TEST_F(WindowsPaths, LongServerPathsTakeTheUncPrefix) {
+// A long path takes one prefix: \\server\share the \\?\UNC\ one, not the
+// plain one before its two backslashes; //?/, whose full form has it, none.
+TEST_F(WindowsPaths, LongPathsTakeOnePrefix) {
     ASSERT_TRUE(CountOpens(Loaded.Library));
     const std::string Name = "\\\\korvex-no-server\\share\\" + std::string(280, 'u') + ".txt";
     EXPECT_EQ(Hash(Name), "");
     EXPECT_EQ(LastWideName(), L"\\\\?\\UNC\\korvex-no-server\\share\\" + std::wstring(280, L'u') + L".txt");
+    const std::string Forward = "//?/C:/korvex-none/" + std::string(280, 'f') + ".txt";
+    EXPECT_EQ(Hash(Forward), "");
+    EXPECT_EQ(LastWideName(), L"\\\\?\\C:\\korvex-none\\" + std::wstring(280, L'f') + L".txt");
 }
 
 } // namespace

@@ -131,6 +131,22 @@ printf '%s  %s\n' "$abc" abc "$abc" abc/x "$abc" abc/ "$abc" missing > through-f
 "$native" -c --ignore-missing through-file.list > through.out 2> through.err
 expect "a file on the way, as natively" 1 "$(cat through.out)" "^$(cat through.err)\$" \
   -- "${windows[@]}" -c --ignore-missing through-file.list
+# Over MAX_PATH the same, through the wide API; a file in a missing folder
+# there is missing, as it is short.
+long_file_folder=$long_folder/$(printf 'e%.0s' $(seq 1 150))
+mkdir "$long_file_folder"
+printf abc > "$long_file_folder/abc"
+for name in abc abc/x abc/ missing/x; do printf '%s  %s\n' "$abc" "$long_file_folder/$name"; done > long-through-file.list
+"$native" -c --ignore-missing long-through-file.list > long-through.out 2> long-through.err
+expect "a file on the way over MAX_PATH, as natively" 1 "$(cat long-through.out)" "^$(cat long-through.err)\$" \
+  -- "${windows[@]}" -c --ignore-missing long-through-file.list
+expect "a folder over MAX_PATH" 1 "" "^korvex-host: $long_file_folder: Is a directory\$" \
+  -- "${windows[@]}" "$long_file_folder"
+# A //?/ spelling over MAX_PATH, which Windows makes \\?\, is not prefixed
+# once more.
+forward_long="//?/Z:$(pwd -P)/$long_file_folder/abc"
+printf '%s  %s\n' "$abc" "$forward_long" > forward.list
+expect "a //?/ spelling over MAX_PATH" 0 "$forward_long: OK" '^$' -- "${windows[@]}" -c forward.list
 printf '%s  %s\n' "$abc" abc "$abc" 'abc\x' > backslash.list
 expect "a file on the way, before a backslash" 1 'abc: OK
 abc\x: FAILED open or read' "^korvex-host: 'abc.x': Not a directory
@@ -164,6 +180,27 @@ expect "a path that the code page cannot write: the list" 2 "" "$no_folder" -- "
 expect "a path that the code page cannot write: hashing" 2 "" "$no_folder" -- "$wine" "$cyrillic/korvex-host.exe" abc
 expect "a path that the code page cannot write: a plug-in by path" 0 "$(untagged "$abc" abc)" '^$' \
   -- "$wine" "$cyrillic/korvex-host.exe" --plugin plain.dll abc
+
+# Names that the ANSI code page (1252 here) cannot write exactly are read
+# in UTF-16 and refused, each named as given, never bent by the code page's
+# best fit into another file's name (\u0120 and the full-width G into G,
+# which exists) or given as '?'. One that it writes, as \u00e9, still hashes.
+# The host reads a list itself, whatever its name; a plug-in so named is not
+# loaded, and an algorithm so named is none of the plug-ins'.
+printf abc > G.txt
+printf abc > é.txt
+cannot_write="the ANSI code page cannot write this name, in which plug-ins take it"
+expect "names that the code page cannot write" 1 "$abc  G.txt" "^korvex-host: Ġ.txt: $cannot_write
+korvex-host: Ｇ.txt: $cannot_write
+korvex-host: ж.txt: $cannot_write\$" -- "${windows[@]}" Ġ.txt Ｇ.txt ж.txt G.txt
+expect "a name that the code page writes" 0 "$abc" '^$' -- bash -c '"$@" é.txt | cut -c1-64' _ "${windows[@]}"
+printf '%s  G.txt\n' "$abc" > ж.list
+expect "a list that the code page cannot name" 0 "G.txt: OK" '^$' -- "${windows[@]}" -c ж.list
+cp "$build/Korvex_GOST.dll" Korvex_ж.dll
+expect "a plug-in that the code page cannot name" 2 "" "^korvex-host: cannot load plug-in Korvex_ж.dll: $cannot_write\$" \
+  -- "${windows[@]}" --plugin Korvex_ж.dll G.txt
+expect "an algorithm that the code page cannot name" 2 "" "^korvex-host: invalid argument 'ĠOST' for '--algorithm'" \
+  -- "${windows[@]}" -a ĠOST G.txt
 
 # The release's layout, from the install.
 "$cmake" --install "$build" --prefix "$work/release" > install.log 2>&1 || { fail "install"; cat install.log; }
