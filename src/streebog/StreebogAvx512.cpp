@@ -100,11 +100,20 @@ KORVEX_AVX512_GFNI inline __m512i LpsXor(__m512i X, __m512i Extra) {
     const auto Part = [V, W](int i) KORVEX_AVX512_GFNI {
         return _mm512_gf2p8affine_epi64_epi8(Permute(V->Gathers[i], W), Load(&V->Matrices[i]), 0);
     };
+#if defined(__i386__)
+    // A chain of sums: with eight vector registers, a tree's products would
+    // wait on the stack.
+    __m512i Sum = Xor3(Part(0), Part(1), Part(2));
+    Sum = Xor3(Sum, Part(3), Part(4));
+    Sum = Xor3(Sum, Part(5), Part(6));
+    return Xor3(Sum, Part(7), Extra);
+#else
     // A tree of sums, two steps deep. The products made in this order
     // came out fastest on AMD family 26.
     const __m512i P7 = Part(7), P6 = Part(6), P5 = Part(5), P4 = Part(4);
     const __m512i P3 = Part(3), P2 = Part(2), P1 = Part(1), P0 = Part(0);
     return Xor3(Xor3(P0, P1, P2), Xor3(P3, P4, P5), Xor3(P6, P7, Extra));
+#endif
 }
 
 // The counter N, a word, transposed.
