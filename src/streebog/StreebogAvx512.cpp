@@ -70,10 +70,15 @@ KORVEX_AVX512_GFNI inline __m512i Xor3(__m512i A, __m512i B, __m512i C) {
     return _mm512_ternarylogic_epi64(A, B, C, 0x96);
 }
 
-// Each byte's top bit in all of its bits. Word shifts, not a mask from
-// vpmovb2m: they run beside the permutes and products, not on their pipes,
-// and a mask takes 8 cycles to a blend.
-KORVEX_AVX512_GFNI inline __m512i TopBits(__m512i X) {
+// Each byte's top bit in all of its bits, for a select (a mask from
+// vpmovb2m takes 8 cycles to a blend), in one of two ways: an affine
+// product, 3 cycles, on the pipes that the permutes and products share, or
+// word shifts, 6 cycles, beside them.
+enum class TopBitsBy { Product, Shifts };
+
+template <TopBitsBy By> KORVEX_AVX512_GFNI inline __m512i TopBits(__m512i X) {
+    if constexpr (By == TopBitsBy::Product)
+        return _mm512_gf2p8affine_epi64_epi8(X, _mm512_set1_epi64(0x8080808080808080), 0);
     const __m512i OfHigh = _mm512_srai_epi16(X, 15);
     const __m512i OfLow = _mm512_srai_epi16(_mm512_slli_epi16(X, 8), 15);
     // The high byte of each word from OfHigh, the low one from OfLow.
@@ -81,22 +86,22 @@ KORVEX_AVX512_GFNI inline __m512i TopBits(__m512i X) {
 }
 
 // pi on each byte: the low seven bits index one half of the table, the top bit chooses the half.
-KORVEX_AVX512_GFNI inline __m512i Substitute(const Vectors& V, __m512i X) {
+template <TopBitsBy By> KORVEX_AVX512_GFNI inline __m512i Substitute(const Vectors& V, __m512i X) {
     const __m512i Low = _mm512_permutex2var_epi8(Load(&V.Pi[0]), X, Load(&V.Pi[1]));
     const __m512i High = _mm512_permutex2var_epi8(Load(&V.Pi[2]), X, Load(&V.Pi[3]));
-    return _mm512_ternarylogic_epi64(TopBits(X), High, Low, 0xca);
+    return _mm512_ternarylogic_epi64(TopBits<By>(X), High, Low, 0xca);
 }
 
 // LPS(X) ^ Extra, its input and its output transposed. Extra goes into the
 // sum of the products, so that the next LPS's input costs no step of its own.
-KORVEX_AVX512_GFNI inline __m512i LpsXor(__m512i X, __m512i Extra) {
+template <TopBitsBy By> KORVEX_AVX512_GFNI inline __m512i LpsXor(__m512i X, __m512i Extra) {
     const Vectors* V = &TheVectors;
 #if defined(__i386__)
     // With eight vector registers, constants kept from one LPS to the next
     // are only spilled to the stack: read them here from their own place.
     asm volatile("" : "+r"(V));
 #endif
-    const __m512i W = Substitute(*V, X);
+    const __m512i W = Substitute<By>(*V, X);
     const auto Part = [V, W](int i) KORVEX_AVX512_GFNI {
         return _mm512_gf2p8affine_epi64_epi8(Permute(V->Gathers[i], W), Load(&V->Matrices[i]), 0);
     };
@@ -138,16 +143,18 @@ KORVEX_AVX512_GFNI __attribute__((flatten)) void StreebogRunAvx512(Word512& H, S
         const __m512i NextN = Counter(Bits);
         // g_N. Round i takes K_i, and K_(i+1) = LPS(K_i ^ C_i): the key chain
         // runs as K_i ^ C_i, and round i's LPS beside the key's, from the
-        // same step's values.
-        __m512i KeyC = LpsXor(StateN, Load(&C[0]));
+        // same step's values. The key chain, which all else waits on, takes
+        // the top bits by the shorter wait; the data chain, and K_13, which
+        // only the block's last sum takes, by the pipes that are free.
+        __m512i KeyC = LpsXor<TopBitsBy::Product>(StateN, Load(&C[0]));
         __m512i Data = Xor3(M, KeyC, Load(&C[0]));
         for (int i = 1; i < 12; ++i) {
-            KeyC = LpsXor(KeyC, Load(&C[i]));
-            Data = LpsXor(Data, _mm512_xor_si512(KeyC, Load(&C[i])));
+            KeyC = LpsXor<TopBitsBy::Product>(KeyC, Load(&C[i]));
+            Data = LpsXor<TopBitsBy::Shifts>(Data, _mm512_xor_si512(KeyC, Load(&C[i])));
         }
         // K_13 ^ h ^ m, and the next block's N.
-        const __m512i Last = LpsXor(KeyC, Xor3(State, M, NextN));
-        StateN = LpsXor(Data, Last);
+        const __m512i Last = LpsXor<TopBitsBy::Shifts>(KeyC, Xor3(State, M, NextN));
+        StateN = LpsXor<TopBitsBy::Shifts>(Data, Last);
         State = _mm512_xor_si512(StateN, NextN);
         if (Totals) StreebogAddBlock(Totals->Sum, StreebogLoad(Blocks));
     }
