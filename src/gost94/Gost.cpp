@@ -105,6 +105,8 @@ DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Run); }
 bool GostRunsAgree(GostRunFunction Candidate, GostRunFunction First) {
     // Four blocks and five bytes, one byte in: a block through the buffer,
     // three read in place and misaligned, a partial one, the closing two.
+    // Three runs add to the sum, so that a fault of the same flip in each
+    // does not cancel out.
     constexpr std::uint32_t Bytes = 4 * 32 + 5;
     static_assert(Bytes < CheckMessageBytes);
     // One at a time, in a frame of its own, and without the text: the first

@@ -79,16 +79,18 @@ void StreebogUpdate(StreebogContext& Ctx, const void* Data, std::uint32_t Len) {
 StreebogText StreebogFinal(StreebogContext& Ctx) { return StreebogFinalUsing(Ctx, Ctx.Run); }
 
 bool StreebogRunsAgree(StreebogRunFunction Candidate, StreebogRunFunction First) {
-    // Three blocks and 17 bytes, one byte in: the blocks read in place and
-    // misaligned, the partial one, the closing two. A context of zeros is
-    // the 512-bit digest's.
-    constexpr std::uint32_t Bytes = 3 * 64 + 17;
+    // Four blocks and 17 bytes, one byte in, in two pieces: a block through
+    // the buffer, three read in place and misaligned, the padded one, the
+    // closing two. Three runs count, so that a fault of the same flip in each
+    // does not cancel out. A context of zeros is the 512-bit digest's.
+    constexpr std::uint32_t Bytes = 4 * 64 + 17, FirstPiece = 30;
     static_assert(Bytes < CheckMessageBytes);
     // One at a time, in a frame of its own, and without the text: the first
     // call of a process takes little more stack than a later one.
     const auto Digest = [](StreebogRunFunction Run) __attribute__((noinline)) {
         StreebogContext Ctx{};
-        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1, Bytes, Run);
+        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1, FirstPiece, Run);
+        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1 + FirstPiece, Bytes - FirstPiece, Run);
         CloseUsing(Ctx, Run);
         return Ctx.State;
     };
