@@ -6,6 +6,7 @@
 #include "CryptoUtils.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
+#include "WordArrays.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,5 +118,5 @@ bool GostRunsAgree(GostRunFunction Candidate, GostRunFunction First) {
         CloseUsing(Ctx, Run);
         return Ctx.State;
     };
-    return Digest(Candidate) == Digest(First);
+    return SameWords(Digest(Candidate), Digest(First));
 }

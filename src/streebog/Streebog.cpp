@@ -6,6 +6,7 @@
 #include "CryptoUtils.h"
 #include "StreebogBlocks.h"
 #include "StreebogPaths.h"
+#include "WordArrays.h"
 
 #include <cstring>
 
@@ -94,5 +95,5 @@ bool StreebogRunsAgree(StreebogRunFunction Candidate, StreebogRunFunction First)
         CloseUsing(Ctx, Run);
         return Ctx.State;
     };
-    return Digest(Candidate) == Digest(First);
+    return SameWords(Digest(Candidate), Digest(First));
 }
