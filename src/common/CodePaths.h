@@ -25,10 +25,10 @@ unsigned ThisCpuFeatures();
 
 inline bool ThisCpuRuns(unsigned Needs) { return (Needs & ~ThisCpuFeatures()) == 0; }
 
-// The message that a path is checked on: a first block of ones, whose sum
-// with the next carries through every word, then bytes of every value.
-// Aligned, so that a check that starts one byte in reads the blocks
-// misaligned.
+// The message that a path is checked on: 64 bytes of ones (a block of one
+// engine, two of the other), whose sum with what follows carries through
+// every word, then bytes of every value. Aligned, so that a check that
+// starts one byte in reads the blocks misaligned.
 inline constexpr std::size_t CheckMessageBytes = 5 * 64;
 alignas(64) inline constexpr std::array<std::uint8_t, CheckMessageBytes> CheckMessage = [] {
     std::array<std::uint8_t, CheckMessageBytes> Bytes{};
