@@ -48,6 +48,7 @@ int main(int Argc, char** Argv) {
     const auto Folder = std::filesystem::temp_directory_path() / ("small-files-bench-" + std::to_string(std::rand()));
     std::filesystem::create_directories(Folder);
     std::printf("%-28s %14s %18s %8s\n", "files", "GetHash, us", "bare calls, us", "ratio");
+    double FirstCall = 0, SecondCall = 0;
     for (const std::size_t Size : {std::size_t(100), std::size_t(1024)}) {
         std::vector<std::string> Files;
         const std::string Bytes(Size, 'k');
@@ -56,13 +57,20 @@ int main(int Argc, char** Argv) {
             std::ofstream(Files.back(), std::ios::binary) << Bytes;
         }
         std::vector<char> Buffer(64 * 1024);
+        const auto GetHash = [&](const char* Path) {
+            char Dest[4097];
+            return Loaded.GetHash(Path, Dest, 4096) > 0;
+        };
+        // The process's first call chooses the engine's path, and checks it
+        // on a known message: a cost once a process, beside the next call's.
+        if (FirstCall == 0) {
+            FirstCall = BestPerFile({Files[0]}, 1, GetHash);
+            SecondCall = BestPerFile({Files[1 % Files.size()]}, 1, GetHash);
+        }
         double Plugin = 1e300, Bare = 1e300;
         // Alternating, so that drift in the machine's load hits both alike.
         for (int Pass = 0; Pass < 3; ++Pass) {
-            Plugin = std::min(Plugin, BestPerFile(Files, Rounds, [&](const char* Path) {
-                                  char Dest[4097];
-                                  return Loaded.GetHash(Path, Dest, 4096) > 0;
-                              }));
+            Plugin = std::min(Plugin, BestPerFile(Files, Rounds, GetHash));
             Bare = std::min(Bare, BestPerFile(Files, Rounds, [&](const char* Path) {
                                 return BareFileCalls(Path, Buffer.data(), Buffer.size());
                             }));
@@ -70,6 +78,8 @@ int main(int Argc, char** Argv) {
         const std::string Label = std::to_string(FileCount) + " files of " + std::to_string(Size) + " bytes";
         std::printf("%-28s %14.2f %18.2f %8.2f\n", Label.c_str(), Plugin * 1e6, Bare * 1e6, Plugin / Bare);
     }
+    std::printf("%-28s %14.2f %18s\n%-28s %14.2f %18s\n", "the process's first call", FirstCall * 1e6,
+                "(checks the path)", "its second", SecondCall * 1e6, "(another file)");
     std::filesystem::remove_all(Folder);
     UnloadPlugin(Loaded);
 }

@@ -6,6 +6,7 @@
 #include "CryptoUtils.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
+#include "WordArrays.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,7 +70,10 @@ void GostUpdateUsing(GostContext& Ctx, const void* Data, std::uint32_t Len, Gost
     std::memcpy(Ctx.Buffer, Bytes + j + 32 * Blocks, Ctx.BufferCount);
 }
 
-DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
+namespace {
+
+// The partial block and the closing steps: the digest is then the state.
+void CloseUsing(GostContext& Ctx, GostRunFunction Run) {
     if (Ctx.BufferCount > 0) {
         std::memset(Ctx.Buffer + Ctx.BufferCount, 0, 32 - Ctx.BufferCount);
         GostBlockUsing(Ctx, Ctx.Buffer, 8 * Ctx.BufferCount, Run);
@@ -78,6 +82,12 @@ DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
     StoreBlock(Ctx.Length, Closing[0]);
     StoreBlock(Ctx.Sum, Closing[1]);
     Run(Ctx.State, nullptr, Closing[0], 2);
+}
+
+} // namespace
+
+DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
+    CloseUsing(Ctx, Run);
     // The digest's bytes in order, two hex digits each, eight bytes at a
     // time: the value whose most significant byte is the first of them.
     DigestText Text;
@@ -92,3 +102,21 @@ DigestText GostFinalUsing(GostContext& Ctx, GostRunFunction Run) {
 void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) { GostUpdateUsing(Ctx, Data, Len, Ctx.Run); }
 
 DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Run); }
+
+bool GostRunsAgree(GostRunFunction Candidate, GostRunFunction First) {
+    // Four blocks and five bytes, one byte in: a block through the buffer,
+    // three read in place and misaligned, a partial one, the closing two.
+    // Three runs add to the sum, so that a fault of the same flip in each
+    // does not cancel out.
+    constexpr std::uint32_t Bytes = 4 * 32 + 5;
+    static_assert(Bytes < CheckMessageBytes);
+    // One at a time, in a frame of its own, and without the text: the first
+    // call of a process takes little more stack than a later one.
+    const auto Digest = [](GostRunFunction Run) __attribute__((noinline)) {
+        GostContext Ctx{};
+        GostUpdateUsing(Ctx, CheckMessage.data() + 1, Bytes, Run);
+        CloseUsing(Ctx, Run);
+        return Ctx.State;
+    };
+    return SameWords(Digest(Candidate), Digest(First));
+}

@@ -46,5 +46,11 @@ inline constexpr GostPath GostPaths[] = {
 #endif
 };
 
-// The path that each context takes at its reset: the fastest this CPU runs.
-inline GostRunFunction GostFastestRun() { return FastestRunOf<GostPaths>(); }
+// Whether Candidate gives First's digest of a message that takes every kind
+// of run: several blocks, one, a partial one, and the closing steps.
+bool GostRunsAgree(GostRunFunction Candidate, GostRunFunction First);
+
+// The path that each context takes at its reset: the fastest this CPU runs
+// that agrees with the reference path.
+inline PathChoice GostPathChoice() { return KeptPathOf<GostPaths, GostRunsAgree>(); }
+inline GostRunFunction GostFastestRun() { return FastestRunOf<GostPaths, GostRunsAgree>(); }

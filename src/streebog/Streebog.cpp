@@ -6,6 +6,7 @@
 #include "CryptoUtils.h"
 #include "StreebogBlocks.h"
 #include "StreebogPaths.h"
+#include "WordArrays.h"
 
 #include <cstring>
 
@@ -39,7 +40,10 @@ void StreebogUpdateUsing(StreebogContext& Ctx, const void* Data, std::uint32_t L
     Ctx.BufferCount = Fill;
 }
 
-StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run) {
+namespace {
+
+// The padded block and the closing steps: the digest is then the state.
+void CloseUsing(StreebogContext& Ctx, StreebogRunFunction Run) {
     // The padded block is always there: the bytes left, 0x01, then zeros.
     const std::uint32_t Left = Ctx.BufferCount;
     Ctx.Buffer[Left] = 0x01;
@@ -51,6 +55,12 @@ StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run) {
     StreebogStore(Word512{Ctx.Totals.Bits}, Closing[0]);
     StreebogStore(Ctx.Totals.Sum, Closing[1]);
     Run(Ctx.State, nullptr, Closing[0], 2);
+}
+
+} // namespace
+
+StreebogText StreebogFinalUsing(StreebogContext& Ctx, StreebogRunFunction Run) {
+    CloseUsing(Ctx, Run);
     // The digest is the state's bytes in order, of the 256-bit one the upper
     // half: eight bytes at a time, the first the most significant digits.
     StreebogText Text{};
@@ -68,3 +78,22 @@ void StreebogUpdate(StreebogContext& Ctx, const void* Data, std::uint32_t Len) {
 }
 
 StreebogText StreebogFinal(StreebogContext& Ctx) { return StreebogFinalUsing(Ctx, Ctx.Run); }
+
+bool StreebogRunsAgree(StreebogRunFunction Candidate, StreebogRunFunction First) {
+    // Four blocks and 17 bytes, one byte in, in two pieces: a block through
+    // the buffer, three read in place and misaligned, the padded one, the
+    // closing two. Three runs count, so that a fault of the same flip in each
+    // does not cancel out. A context of zeros is the 512-bit digest's.
+    constexpr std::uint32_t Bytes = 4 * 64 + 17, FirstPiece = 30;
+    static_assert(Bytes < CheckMessageBytes);
+    // One at a time, in a frame of its own, and without the text: the first
+    // call of a process takes little more stack than a later one.
+    const auto Digest = [](StreebogRunFunction Run) __attribute__((noinline)) {
+        StreebogContext Ctx{};
+        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1, FirstPiece, Run);
+        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1 + FirstPiece, Bytes - FirstPiece, Run);
+        CloseUsing(Ctx, Run);
+        return Ctx.State;
+    };
+    return SameWords(Digest(Candidate), Digest(First));
+}

@@ -38,5 +38,11 @@ inline constexpr StreebogPath StreebogPaths[] = {
 #endif
 };
 
-// The path that each context takes at its reset: the fastest this CPU runs.
-inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogPaths>(); }
+// Whether Candidate gives First's digest of a message that takes every kind
+// of run: several blocks, a partial one, and the closing steps.
+bool StreebogRunsAgree(StreebogRunFunction Candidate, StreebogRunFunction First);
+
+// The path that each context takes at its reset: the fastest this CPU runs
+// that agrees with the portable path.
+inline PathChoice StreebogPathChoice() { return KeptPathOf<StreebogPaths, StreebogRunsAgree>(); }
+inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogPaths, StreebogRunsAgree>(); }

@@ -38,6 +38,85 @@ TEST(GostDispatcher, ThisCpuGetsTheBestPathsItHasTheFeaturesFor) {
         if (Path.Run == Ctx.Run) Chosen = &Path;
     ASSERT_NE(Chosen, nullptr);
     EXPECT_EQ(Chosen->Name, Runnable.back()) << "a context does not take the fastest path";
+    // This CPU's fastest path gives the reference path's digest.
+    EXPECT_STREQ(GostPaths[GostPathChoice().Taken].Name, Chosen->Name);
+    EXPECT_FALSE(GostPathChoice().PassedOver) << "a path was passed over";
+}
+
+// Faults that a fast path could have where no test ran it, each in one kind
+// of run only, after the reference path's run.
+void WrongInSingleBlocks(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    GostRunReference(H, Sum, Blocks, Count);
+    if (Count == 1) H[0] ^= 1;
+}
+void WrongInLongerRuns(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    GostRunReference(H, Sum, Blocks, Count);
+    if (Count > 2) H[7] ^= 0x80000000;
+}
+void WrongInTheClosingSteps(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    GostRunReference(H, Sum, Blocks, Count);
+    if (!Sum) H[3] ^= 1u << 9;
+}
+void WrongInTheSum(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    GostRunReference(H, Sum, Blocks, Count);
+    if (Sum && Count) (*Sum)[5] ^= 1;
+}
+void WrongWhenMisaligned(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count) {
+    GostRunReference(H, Sum, Blocks, Count);
+    if (reinterpret_cast<std::uintptr_t>(Blocks) % 4) H[1] ^= 2;
+}
+
+// Tables for the choice alone: none of these paths is in the engine's.
+constexpr GostPath FastestWrong[] = {
+    {"reference", GostRunReference, 0},
+    {"interleaved", GostRunInterleaved, 0},
+    {"wrong in single blocks", WrongInSingleBlocks, 0},
+    {"wrong in longer runs", WrongInLongerRuns, 0},
+    {"wrong in the closing steps", WrongInTheClosingSteps, 0},
+    {"wrong in the sum", WrongInTheSum, 0},
+    {"wrong when misaligned", WrongWhenMisaligned, 0},
+};
+constexpr GostPath OnlyASlowerOneWrong[] = {
+    {"reference", GostRunReference, 0},
+    {"wrong in the closing steps", WrongInTheClosingSteps, 0},
+    {"interleaved", GostRunInterleaved, 0},
+};
+constexpr GostPath AllButTheFirstWrong[] = {
+    {"reference", GostRunReference, 0},
+    {"wrong in the sum", WrongInTheSum, 0},
+    {"wrong in longer runs", WrongInLongerRuns, 0},
+};
+
+template <const auto& Table> void ExpectTheChoice(const char* Taken, bool PassedOver) {
+    const PathChoice Choice = ChoosePathOf<Table, GostRunsAgree>();
+    ASSERT_LT(Choice.Taken, std::size(Table));
+    EXPECT_STREQ(Table[Choice.Taken].Name, Taken);
+    EXPECT_EQ(Choice.PassedOver, PassedOver) << Taken;
+    for (const auto& [Message, Expected] : TestSetDigests)
+        EXPECT_EQ(GostDigestWith(Table[Choice.Taken].Run, Message), Expected) << Taken;
+}
+
+TEST(GostDispatcher, PassesOverFastPathsThatGiveAWrongDigest) {
+    ExpectTheChoice<FastestWrong>("interleaved", true);
+    ExpectTheChoice<OnlyASlowerOneWrong>("interleaved", false);
+    ExpectTheChoice<AllButTheFirstWrong>("reference", true);
+}
+
+// The check hashes through both paths it compares, so a choice made more
+// than once a process would cost every small file.
+unsigned Checks = 0;
+bool CountedAgrees(GostRunFunction Candidate, GostRunFunction First) {
+    ++Checks;
+    return GostRunsAgree(Candidate, First);
+}
+
+TEST(GostDispatcher, ChoosesOnceAProcess) {
+    for (int Call = 0; Call < 100; ++Call) {
+        const PathChoice Choice = KeptPathOf<FastestWrong, CountedAgrees>();
+        EXPECT_STREQ(FastestWrong[Choice.Taken].Name, "interleaved");
+        EXPECT_TRUE(Choice.PassedOver);
+    }
+    EXPECT_EQ(Checks, std::size(FastestWrong) - 1);
 }
 
 class GostOnEveryPath : public GostPathTest {};

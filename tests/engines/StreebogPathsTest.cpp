@@ -125,6 +125,55 @@ TEST_P(StreebogOnEveryPath, LeavesFloatingPointWorking) {
     EXPECT_TRUE(X87ArithmeticWorks());
 }
 
+// Faults that a fast path could have where no test ran it, each in one kind
+// of run only, after the portable path's run.
+void WrongInLongerRuns(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    StreebogRunPortable(H, Totals, Blocks, Count);
+    if (Count > 2) H[7] ^= 0x8000000000000000;
+}
+void WrongInThePaddedBlock(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    StreebogRunPortable(H, Totals, Blocks, Count);
+    if (Count == 1) H[0] ^= 1;
+}
+void WrongInTheClosingSteps(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    StreebogRunPortable(H, Totals, Blocks, Count);
+    if (!Totals) H[3] ^= 1u << 9;
+}
+void WrongInTheCounter(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    StreebogRunPortable(H, Totals, Blocks, Count);
+    if (Totals && Count) Totals->Bits += 8;
+}
+void WrongInTheSum(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    StreebogRunPortable(H, Totals, Blocks, Count);
+    if (Totals && Count) Totals->Sum[6] ^= 1;
+}
+void WrongWhenMisaligned(Word512& H, StreebogTotals* Totals, const std::uint8_t* Blocks, std::size_t Count) {
+    StreebogRunPortable(H, Totals, Blocks, Count);
+    if (reinterpret_cast<std::uintptr_t>(Blocks) % 8) H[1] ^= 2;
+}
+
+// A table for the choice alone: none of these paths is in the engine's.
+constexpr StreebogPath FastestWrong[] = {
+    {"portable", StreebogRunPortable, 0},
+    {"wrong in longer runs", WrongInLongerRuns, 0},
+    {"wrong in the padded block", WrongInThePaddedBlock, 0},
+    {"wrong in the closing steps", WrongInTheClosingSteps, 0},
+    {"wrong in the counter", WrongInTheCounter, 0},
+    {"wrong in the sum", WrongInTheSum, 0},
+    {"wrong when misaligned", WrongWhenMisaligned, 0},
+};
+
+TEST(StreebogDispatcher, PassesOverFastPathsThatGiveAWrongDigest) {
+    const PathChoice Choice = ChoosePathOf<FastestWrong, StreebogRunsAgree>();
+    ASSERT_LT(Choice.Taken, std::size(FastestWrong));
+    EXPECT_STREQ(FastestWrong[Choice.Taken].Name, "portable");
+    EXPECT_TRUE(Choice.PassedOver);
+    for (const auto& V : StreebogDigests) {
+        EXPECT_EQ(StreebogDigestWith(FastestWrong[Choice.Taken].Run, V.Message, 512), V.Of512);
+        EXPECT_EQ(StreebogDigestWith(FastestWrong[Choice.Taken].Run, V.Message, 256), V.Of256);
+    }
+}
+
 TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
     const StreebogPath* Chosen = nullptr;
     for (const StreebogPath& Path : StreebogPaths)
@@ -135,6 +184,9 @@ TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
     if (const char* Best = std::getenv("KORVEX_BEST_STREEBOG_PATH")) {
         EXPECT_STREQ(Chosen->Name, Best) << "the best path for this CPU model";
     }
+    // This CPU's fastest path gives the portable path's digest.
+    EXPECT_STREQ(StreebogPaths[StreebogPathChoice().Taken].Name, Chosen->Name);
+    EXPECT_FALSE(StreebogPathChoice().PassedOver) << "a path was passed over";
     StreebogContext Ctx;
     StreebogReset(Ctx, 512);
     EXPECT_EQ(Ctx.Run, StreebogFastestRun());
