@@ -121,10 +121,12 @@ bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::
     std::vector<char> Name = BufferWithRoom(MostNameLength);
     Identified.DigestLength = Identified.Loaded.Init(Name.data(), MostNameLength);
     const auto Given = Name.begin() + MostNameLength + 1;
-    Identified.Name.assign(Name.begin(), std::find(Name.begin(), Given, '\0'));
-    if (WrotePast(Name, MostNameLength))
-        Error =
-            "plug-in " + Path + " wrote past the " + std::to_string(MostNameLength + 1) + " bytes given for its name";
+    const auto End = std::find(Name.begin(), Given, '\0');
+    Identified.Name.assign(Name.begin(), End);
+    const std::string Bytes = " the " + std::to_string(MostNameLength + 1) + " bytes given for its name";
+    if (WrotePast(Name, MostNameLength)) Error = "plug-in " + Path + " wrote past" + Bytes;
+    // Without its zero byte, the name would be the host's own fill bytes.
+    else if (End == Given) Error = "plug-in " + Path + " wrote no zero byte in" + Bytes;
     else if (Identified.DigestLength < 1 || Identified.DigestLength > MostDigestLength)
         Error = "plug-in " + Path + " reports an unusable digest length " + std::to_string(Identified.DigestLength);
     else if (!CarriableName(Identified.Name))

@@ -57,7 +57,8 @@ without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
 # (none when FILES is "FILE alone"; less MEMBER for "FILE without MEMBER"; with
 # MEMBER no library for "FILE broken MEMBER") and the stand-in FILE (none for
 # "-") with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a digest of
-# that length; "none": no GetHash), and "absent" removes FILE instead. LOADED: whether the stand-in must be loaded ("-": either). The
+# that length; "none": no GetHash; "unterminated": a digest, and Init's NAME
+# without its zero byte), and "absent" removes FILE instead. LOADED: whether the stand-in must be loaded ("-": either). The
 # run's STDOUT (with \n) and STDERR pattern show the folder as "@/".
 row() {
   local what=$1 files=$2 name=$3 length=$4 answer=$5 loaded=$6 args=$7 status=$8 want_out=$9 want_err=${10}
@@ -77,8 +78,12 @@ row() {
     rm -f "$dir/$file$ext"
   elif [[ $file != - ]]; then
     local definitions=("STAND_IN_NAME=\"$name\"" "STAND_IN_LENGTH=$length")
-    [[ $answer == none ]] && definitions+=(STAND_IN_WITHOUT_GETHASH)
-    [[ $answer != none && $answer != - ]] && definitions+=("STAND_IN_ANSWER=\"$answer\"")
+    case $answer in
+      -) ;;
+      none) definitions+=(STAND_IN_WITHOUT_GETHASH) ;;
+      unterminated) definitions+=(STAND_IN_UNTERMINATED) ;;
+      *) definitions+=("STAND_IN_ANSWER=\"$answer\"") ;;
+    esac
     stand_in "$dir/$file$ext" "${definitions[@]}" || { fail "$what: the stand-in does not build"; return; }
   fi
   local argv out err got
@@ -104,6 +109,7 @@ row() {
 
 fam=rows/row
 uncarriable='gives a name that no checksum line can carry'
+unterminated='wrote no zero byte in the 256 bytes given for its name'
 while IFS='|' read -r what files name length answer loaded args status want_out want_err; do
   row "$what" "$files" "$name" "$length" "$answer" "$loaded" "$args" "$status" "$want_out" "$want_err"
 done <<ROWS
@@ -155,6 +161,9 @@ a name with a line end|Korvex_Odd|A\nB|64|-|-|--list|0|$members|^korvex-host: pl
 a name that starts a comment|Korvex_Odd|#A|64|-|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: '#A'\$
 a name that starts with a backslash|Korvex_Odd|\134A|64|-|-|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: '[\]A'\$
 a name with a DEL|Korvex_Odd|A\177B|64|-|-|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $uncarriable: 'A'.*'B'\$
+an Init that writes no name|Korvex_Odd||64|unterminated|-|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $unterminated\$
+nor is it taken by its path|Korvex_Odd||64|unterminated|-|--plugin $fam/Korvex_Odd$ext abc|2||^korvex-host: plug-in $fam/Korvex_Odd$ext $unterminated\$
+a name without its zero byte|Korvex_Odd|MINE|64|unterminated|yes|--list|0|$members|^korvex-host: plug-in @/Korvex_Odd$ext $unterminated\$
 a name with no such fault is listed|Korvex_Odd|A-B|64|-|yes|--list|0|$members\\n$(list_line A-B 64 "@/Korvex_Odd$ext")|^\$
 ROWS
 
