@@ -1,6 +1,8 @@
 #include "PluginCatalog.h"
 
 #include "ChecksumLines.h"
+#include "FileProblem.h"
+#include "HostSystem.h"
 #include "PluginLibrary.h"
 
 #include <algorithm>
@@ -113,6 +115,11 @@ std::string WhyMissing(const PluginCatalog& Catalog, const FamilyMember& Member)
 
 bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error) {
     Identified.Path = Path;
+    // The loader would open anything: a FIFO would keep it waiting for a writer.
+    if (const FileStatus Status = StatusOf(Path); !Status.Error && Status.Kind != FileKind::Regular) {
+        Error = "cannot load plug-in " + Path + ": " + NotRegular(Status.Kind).Reason;
+        return false;
+    }
     if (!LoadPlugin(Path, Identified.Loaded, Error)) {
         Error = "cannot load plug-in " + Path + ": " + Error;
         return false;

@@ -33,10 +33,12 @@ if ((${#runner[@]})); then
   shown="Z:${dir//\//\\}\\"
   alone_abc="no usable plug-in GOST: no Korvex_GOST$ext in .*"
   alone_list="no usable plug-in in .*"
+  device=NUL
 else
   shown=$dir/
   alone_abc="cannot read the plug-in folder .*: No such file or directory; name a plug-in with --plugin"
   alone_list=$alone_abc
+  device=/dev/null
 fi
 
 printf abc > abc
@@ -56,10 +58,11 @@ without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
 # row WHAT FILES NAME LENGTH ANSWER LOADED ARGS STATUS STDOUT STDERR: the family
 # (none when FILES is "FILE alone"; less MEMBER for "FILE without MEMBER"; with
 # MEMBER no library for "FILE broken MEMBER") and the stand-in FILE (none for
-# "-") with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a digest of
-# that length; "none": no GetHash; "unterminated": a digest, and Init's NAME
-# without its zero byte), and "absent" removes FILE instead. LOADED: whether the stand-in must be loaded ("-": either). The
-# run's STDOUT (with \n) and STDERR pattern show the folder as "@/".
+# "-") with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a
+# digest of that length; "none": no GetHash; "unterminated": a digest, and
+# Init's NAME without its zero byte); "absent" removes FILE instead, and "fifo"
+# makes it a FIFO. LOADED: whether the stand-in must be loaded ("-": either).
+# The run's STDOUT (with \n) and STDERR pattern show the folder as "@/".
 row() {
   local what=$1 files=$2 name=$3 length=$4 answer=$5 loaded=$6 args=$7 status=$8 want_out=$9 want_err=${10}
   local file mode member
@@ -76,6 +79,8 @@ row() {
   esac
   if [[ $answer == absent ]]; then
     rm -f "$dir/$file$ext"
+  elif [[ $answer == fifo ]]; then
+    mkfifo "$dir/$file$ext"
   elif [[ $file != - ]]; then
     local definitions=("STAND_IN_NAME=\"$name\"" "STAND_IN_LENGTH=$length")
     case $answer in
@@ -88,7 +93,8 @@ row() {
   fi
   local argv out err got
   read -ra argv <<<"$args"
-  out=$("${runner[@]}" "$dir/$(basename "$host")" "${argv[@]}" 2> .err)
+  # A host that opens a FIFO waits for a writer: cut off, it fails the row.
+  out=$(timeout 60 "${runner[@]}" "$dir/$(basename "$host")" "${argv[@]}" 2> .err)
   got=$?
   err=$(< .err)
   out=${out//$'\r'/} err=${err//$'\r'/}
@@ -151,6 +157,9 @@ an answer that is not hex|Korvex_Zed|ZED|4|zzzz|yes|-a zed abc|1||^korvex-host: 
 an answer in upper case|Korvex_Upper|UPPER|4|ABCD|yes|-a upper abc|0|UPPER (abc) = abcd|^\$
 an answer in upper case checks|Korvex_Upper|UPPER|4|ABCD|yes|-c upper.list|0|abc: OK|^\$
 the largest digest length, 4096, is taken|Korvex_Any|ANY|4096|-|yes|--plugin $fam/Korvex_Any$ext abc|0|$(untagged "$longest_digest" abc)|^\$
+a FIFO by its path is refused unopened|Korvex_Any|ANY|64|fifo|-|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: cannot load plug-in $fam/Korvex_Any$ext: not a regular file\$
+a folder by its path is refused|-|||-|-|--plugin $fam abc|2||^korvex-host: cannot load plug-in $fam: Is a directory\$
+a device by its path is refused unopened|-|||-|-|--plugin $device abc|2||^korvex-host: cannot load plug-in $device: not a regular file\$
 a digest length of 0|Korvex_Any|ANY|0|-|yes|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: plug-in $fam/Korvex_Any$ext reports an unusable digest length 0\$
 a digest length of -1|Korvex_Any|ANY|-1|-|yes|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: plug-in $fam/Korvex_Any$ext reports an unusable digest length -1\$
 a digest length of 4097|Korvex_Any|ANY|4097|-|yes|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: plug-in $fam/Korvex_Any$ext reports an unusable digest length 4097\$
