@@ -87,7 +87,10 @@ bool LibrariesIn(const std::string& Folder, std::vector<std::string>& Names, std
 
 void* OpenLibrary(const std::string& Path, std::string& Error) {
     // A bare name would be searched for in the system's folders, not taken as the file named.
-    const std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
+    std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
+    // To a file name without an extension LoadLibrary adds ".dll", loading
+    // another file; a final dot, which Windows drops from the name, stops it.
+    if (ByPath.find('.', ByPath.find_last_of("\\/") + 1) == std::string::npos) ByPath += '.';
     const HMODULE Library = LoadLibraryA(ByPath.c_str());
     if (!Library) Error = LastErrorText(Path);
     return Library;

@@ -58,10 +58,11 @@ without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
 # row WHAT FILES NAME LENGTH ANSWER LOADED ARGS STATUS STDOUT STDERR: the family
 # (none when FILES is "FILE alone"; less MEMBER for "FILE without MEMBER"; with
 # MEMBER no library for "FILE broken MEMBER") and the stand-in FILE (none for
-# "-") with Init's NAME and LENGTH; GetHash writes ANSWER ("-": a
-# digest of that length; "none": no GetHash; "unterminated": a digest, and
-# Init's NAME without its zero byte); "absent" removes FILE instead, and "fifo"
-# makes it a FIFO. LOADED: whether the stand-in must be loaded ("-": either).
+# "-"; without its extension for "FILE bare") with Init's NAME and LENGTH;
+# GetHash writes ANSWER ("-": a digest of that length; "none": no GetHash;
+# "unterminated": a digest, and Init's NAME without its zero byte); "absent"
+# removes FILE instead, and "fifo" makes it a FIFO. LOADED: whether the
+# stand-in must be loaded ("-": either).
 # The run's STDOUT (with \n) and STDERR pattern show the folder as "@/".
 row() {
   local what=$1 files=$2 name=$3 length=$4 answer=$5 loaded=$6 args=$7 status=$8 want_out=$9 want_err=${10}
@@ -90,6 +91,8 @@ row() {
       *) definitions+=("STAND_IN_ANSWER=\"$answer\"") ;;
     esac
     stand_in "$dir/$file$ext" "${definitions[@]}" || { fail "$what: the stand-in does not build"; return; }
+    # Built under its extension, since MinGW would add ".exe" to a name without one.
+    [[ $mode == bare ]] && mv "$dir/$file$ext" "$dir/$file"
   fi
   local argv out err got
   read -ra argv <<<"$args"
@@ -157,6 +160,8 @@ an answer that is not hex|Korvex_Zed|ZED|4|zzzz|yes|-a zed abc|1||^korvex-host: 
 an answer in upper case|Korvex_Upper|UPPER|4|ABCD|yes|-a upper abc|0|UPPER (abc) = abcd|^\$
 an answer in upper case checks|Korvex_Upper|UPPER|4|ABCD|yes|-c upper.list|0|abc: OK|^\$
 the largest digest length, 4096, is taken|Korvex_Any|ANY|4096|-|yes|--plugin $fam/Korvex_Any$ext abc|0|$(untagged "$longest_digest" abc)|^\$
+a plug-in named without an extension is that file|Plug bare|PLUG|64|-|yes|--plugin $fam/Plug abc|0|$(untagged "$stand_in_digest" abc)|^\$
+and never the one with the extension|Plug|PLUG|64|-|no|--plugin $fam/Plug abc|2||^korvex-host: cannot load plug-in $fam/Plug: 
 a FIFO by its path is refused unopened|Korvex_Any|ANY|64|fifo|-|--plugin $fam/Korvex_Any$ext abc|2||^korvex-host: cannot load plug-in $fam/Korvex_Any$ext: not a regular file\$
 a folder by its path is refused|-|||-|-|--plugin $fam abc|2||^korvex-host: cannot load plug-in $fam: Is a directory\$
 a device by its path is refused unopened|-|||-|-|--plugin $device abc|2||^korvex-host: cannot load plug-in $device: not a regular file\$
