@@ -3,7 +3,7 @@
 # family's plug-ins and one stand-in (StandInPlugin.cpp, built for the row),
 # and what a run must do with it. Names that two plug-ins give, members that
 # are missing or broken, files that must not be loaded, answers that are no
-# digest and names that no line can carry.
+# digest and names that no line can carry; and --plugin's file.
 # Usage: host_plugin_folder_test.sh KORVEX_HOST [RUNNER] -- COMPILER [FLAG]...
 # The family's plug-ins are those beside KORVEX_HOST; with RUNNER, the
 # Windows build's Wine, KORVEX_HOST is korvex-host.exe, and the stand-ins are
