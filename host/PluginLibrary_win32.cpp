@@ -1,5 +1,7 @@
 #include "PluginLibrary.h"
 
+#include "DevicePaths.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -90,7 +92,14 @@ void* OpenLibrary(const std::string& Path, std::string& Error) {
     std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
     // To a file name without an extension LoadLibrary adds ".dll", loading
     // another file; a final dot, which Windows drops from the name, stops it.
-    if (ByPath.find('.', ByPath.find_last_of("\\/") + 1) == std::string::npos) ByPath += '.';
+    // An unparsed name would keep the dot.
+    if (ByPath.find('.', ByPath.find_last_of("\\/") + 1) == std::string::npos) {
+        if (IsUnparsed(ByPath.c_str())) {
+            Error = "LoadLibrary would add .dll to this name, which has no extension";
+            return nullptr;
+        }
+        ByPath += '.';
+    }
     const HMODULE Library = LoadLibraryA(ByPath.c_str());
     if (!Library) Error = LastErrorText(Path);
     return Library;
