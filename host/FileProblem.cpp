@@ -6,12 +6,16 @@
 #include <cerrno>
 #include <cstring>
 
+FileProblem NotRegular(FileKind Kind) {
+    if (Kind == FileKind::Directory) return {EISDIR, std::strerror(EISDIR)};
+    return {0, "not a regular file"};
+}
+
 FileProblem WhyNotHashed(const std::string& Name) {
     if (CannotBeNamed(Name)) return {0, CannotBeNamedReason};
     const FileStatus Status = StatusOf(Name);
     if (Status.Error) return {Status.Error, std::strerror(Status.Error)};
-    if (Status.Kind == FileKind::Directory) return {EISDIR, std::strerror(EISDIR)};
-    if (Status.Kind != FileKind::Regular) return {0, "not a regular file"};
+    if (Status.Kind != FileKind::Regular) return NotRegular(Status.Kind);
     const int Read = ReadOneByte(Name);
     if (Read < 0) return {-Read, std::strerror(-Read)};
     if (Status.Size == 0) return {0, Read == 1 ? SizeZeroReason : EmptyFileReason};

@@ -4,6 +4,8 @@
 // tells only that it could not. Decided here once, from what the system
 // layer (HostSystem.h) tells of the file.
 
+#include "HostSystem.h"
+
 #include <string>
 
 struct FileProblem {
@@ -16,6 +18,11 @@ struct FileProblem {
 // files (under /proc) report size 0 and yet have content.
 inline constexpr const char* EmptyFileReason = "empty file, which the plug-in refuses by design";
 inline constexpr const char* SizeZeroReason = "size 0 though it has content, which the plug-in refuses by design";
+
+// Why a file of that kind is refused unopened: a directory, or anything
+// else that is not a regular file (a FIFO, device or socket; on Windows, a
+// path that the plug-in refuses unopened).
+FileProblem NotRegular(FileKind Kind);
 
 // Looks again at the file that GetHash refused. No FIFO or device is opened.
 FileProblem WhyNotHashed(const std::string& Name);

@@ -2,6 +2,8 @@
 
 #include "AnsiNames.h"
 #include "ChecksumLines.h"
+#include "FileProblem.h"
+#include "HostSystem.h"
 #include "PluginLibrary.h"
 
 #include <algorithm>
@@ -114,6 +116,11 @@ std::string WhyMissing(const PluginCatalog& Catalog, const FamilyMember& Member)
 
 bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error) {
     Identified.Path = Path;
+    // The loader would open anything: a FIFO would keep it waiting for a writer.
+    if (const FileStatus Status = StatusOf(Path); !Status.Error && Status.Kind != FileKind::Regular) {
+        Error = "cannot load plug-in " + Path + ": " + NotRegular(Status.Kind).Reason;
+        return false;
+    }
     if (!LoadPlugin(Path, Identified.Loaded, Error)) {
         Error = "cannot load plug-in " + AsGiven(Path) + ": " + Error;
         return false;
@@ -122,10 +129,12 @@ bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::
     std::vector<char> Name = BufferWithRoom(MostNameLength);
     Identified.DigestLength = Identified.Loaded.Init(Name.data(), MostNameLength);
     const auto Given = Name.begin() + MostNameLength + 1;
-    Identified.Name.assign(Name.begin(), std::find(Name.begin(), Given, '\0'));
-    if (WrotePast(Name, MostNameLength))
-        Error =
-            "plug-in " + Path + " wrote past the " + std::to_string(MostNameLength + 1) + " bytes given for its name";
+    const auto End = std::find(Name.begin(), Given, '\0');
+    Identified.Name.assign(Name.begin(), End);
+    const std::string Bytes = " the " + std::to_string(MostNameLength + 1) + " bytes given for its name";
+    if (WrotePast(Name, MostNameLength)) Error = "plug-in " + Path + " wrote past" + Bytes;
+    // Without its zero byte, the name would be the host's own fill bytes.
+    else if (End == Given) Error = "plug-in " + Path + " wrote no zero byte in" + Bytes;
     else if (Identified.DigestLength < 1 || Identified.DigestLength > MostDigestLength)
         Error = "plug-in " + Path + " reports an unusable digest length " + std::to_string(Identified.DigestLength);
     else if (!CarriableName(Identified.Name))

@@ -23,8 +23,9 @@ struct IdentifiedPlugin {
 };
 
 // Loads the plug-in at Path and asks its Init; false, with a message that
-// names the file in Error, when it does not load, or says what no host can
-// use: a digest length out of range, or a name that no line can carry.
+// names the file in Error, when it is no regular file, does not load, or says
+// what no host can use: a digest length out of range, or a name that no line
+// can carry.
 bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error);
 // What With gives for the file: true with its digest; false with Fault empty
 // when the file was not hashed, or with why its answer is not a digest (of

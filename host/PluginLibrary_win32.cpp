@@ -1,6 +1,7 @@
 #include "PluginLibrary.h"
 
 #include "AnsiNames.h"
+#include "DevicePaths.h"
 
 #include <windows.h>
 
@@ -89,7 +90,17 @@ void* OpenLibrary(const std::string& Path, std::string& Error) {
         return nullptr;
     }
     // A bare name would be searched for in the system's folders, not taken as the file named.
-    const std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
+    std::string ByPath = Path.find_first_of("\\/") == std::string::npos ? ".\\" + Path : Path;
+    // To a file name without an extension LoadLibrary adds ".dll", loading
+    // another file; a final dot, which Windows drops from the name, stops it.
+    // An unparsed name would keep the dot.
+    if (ByPath.find('.', ByPath.find_last_of("\\/") + 1) == std::string::npos) {
+        if (IsUnparsed(ByPath.c_str())) {
+            Error = "LoadLibrary would add .dll to this name, which has no extension";
+            return nullptr;
+        }
+        ByPath += '.';
+    }
     const HMODULE Library = LoadLibraryA(ByPath.c_str());
     if (!Library) Error = LastErrorText(Path);
     return Library;

@@ -1,7 +1,8 @@
 // A stand-in plug-in for the host's tests, made what a case needs by its
 // definitions: STAND_IN_NAME and STAND_IN_LENGTH, what Init gives;
 // STAND_IN_ANSWER, what GetHash writes whatever MaxLen is, in place of a
-// digest of that length; STAND_IN_WITHOUT_GETHASH, no GetHash at all. Loaded,
+// digest of that length; STAND_IN_WITHOUT_GETHASH, no GetHash at all;
+// STAND_IN_UNTERMINATED, a name that Init writes without its zero byte. Loaded,
 // it leaves a file named "loaded-" and its name in the current folder, so that
 // a host that must not load it is caught doing so.
 #include "Korvex_GOST.h"
@@ -28,7 +29,12 @@ __attribute__((constructor)) void MarkLoaded() {
 extern "C" {
 
 KORVEX_EXPORT std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noexcept {
-    if (Dest && MaxLen >= std::int32_t(sizeof STAND_IN_NAME)) std::strcpy(Dest, STAND_IN_NAME);
+    if (Dest && MaxLen >= std::int32_t(sizeof STAND_IN_NAME)) {
+        std::memcpy(Dest, STAND_IN_NAME, sizeof STAND_IN_NAME - 1);
+#ifndef STAND_IN_UNTERMINATED
+        Dest[sizeof STAND_IN_NAME - 1] = '\0';
+#endif
+    }
     return STAND_IN_LENGTH;
 }
 

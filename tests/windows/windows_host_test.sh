@@ -72,6 +72,12 @@ m32: FAILED" '' -- bash -c 'printf "# \x1a\n%s  abc\n%s  m32\n" "$1" "$1" | "${@
 expect "options as coreutils reads them" 0 "$(tagged GOST abc "$abc")" '^$' -- "${windows[@]}" --tag abc
 expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
   -- "${windows[@]}" --plugin bad.dll abc
+# LoadLibrary would take bare.dll for it, and behind \\?\ a final dot stays in the name.
+cp "$build/Korvex_GOST.dll" bare
+cp "$build/Korvex_GOST.dll" bare.dll
+expect "an unparsed name without an extension is refused with the reason" 2 "" \
+  '^korvex-host: cannot load plug-in [\][\][?][\]Z:.*[\]bare: LoadLibrary would add [.]dll to this name, which has no extension$' \
+  -- "${windows[@]}" --plugin "\\\\?\\Z:${PWD//\//\\}\\bare" abc
 
 # writer_waits FIFO: a writer of "kept" waits on FIFO, its process in $writer.
 writer_waits() {
