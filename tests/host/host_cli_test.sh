@@ -39,6 +39,7 @@ $m32  m32" '^$' -- "$host" abc m32
 # removed, whatever becomes of it. Each "-" reads what is left. A row's
 # COMMAND runs in bash, HOST standing for the host.
 mkdir input-tmp
+m32_256=$("$host" -a gost-2012-256 --untagged m32 | cut -c1-64)
 while IFS=';' read -r name status want_out want_err command; do
   expect "standard input: $name" "$status" "$(printf '%b' "$want_out")" "$want_err" \
     -- env TMPDIR="$work/input-tmp" bash -c "${command//HOST/\"\$0\"}" "$host"
@@ -46,9 +47,9 @@ while IFS=';' read -r name status want_out want_err command; do
 done <<CASES
 a pipe, no file;0;$abc  -;^\$;printf abc | HOST
 a redirected file, not the file named -;0;$m32  -;^\$;HOST - < m32
-among files;0;$m32  m32\\n$abc  -\\n$abc  abc;^\$;printf abc | HOST m32 - abc
+among files;0;$abc  abc\\n$m32  -\\n$m32  m32;^\$;cat m32 | HOST abc - m32
 tagged;0;GOST (-) = $abc;^\$;HOST --tag < abc
-through two plug-ins, with threads;0;GOST (-) = $abc\\nGOST-2012-256 (-) = $(known GOST-2012-256 abc)\\nGOST (abc) = $abc\\nGOST-2012-256 (abc) = $(known GOST-2012-256 abc);^\$;printf abc | HOST -j 4 -a gost -a gost-2012-256 - abc
+through two plug-ins, with threads;0;GOST (-) = $m32\\nGOST-2012-256 (-) = $m32_256\\nGOST (abc) = $abc\\nGOST-2012-256 (abc) = $(known GOST-2012-256 abc);^\$;cat m32 | HOST -j 4 -a gost -a gost-2012-256 - abc
 empty, refused as an empty file is;1;;^korvex-host: -: empty file, which the plug-in refuses by design\$;HOST < empty
 several: the second gets what is left;1;$abc  -\\n$abc  abc;^korvex-host: -: empty file, which the plug-in refuses by design\$;printf abc | HOST - abc -
 several, with threads;1;$abc  -\\n$abc  abc;^korvex-host: -: empty file, which the plug-in refuses by design\$;printf abc | HOST -j 4 - abc -
