@@ -73,6 +73,36 @@ expect "options as coreutils reads them" 0 "GOST (abc) = $abc" '^$' -- "${window
 expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: cannot load plug-in bad.dll: [^%]*bad.dll[^%]*$' \
   -- "${windows[@]}" --plugin bad.dll abc
 
+# Standard input, as natively, from a copy in Windows' temporary folder
+# that is removed. A row's COMMAND runs in bash, HOST standing for either
+# host.
+wine_temp=$("$wine" winepath -u "$("$wine" cmd /c echo %TEMP% | tr -d '\r')")
+while IFS=';' read -r name command; do
+  bash -c "${command//HOST/\"\$@\"}" _ "$native" > native.out 2> native.err
+  native_status=$?
+  bash -c "${command//HOST/\"\$@\"}" _ "${windows[@]}" > windows.out 2> windows.err
+  windows_status=$?
+  if [[ $windows_status != "$native_status" ]] || ! diff <(tr -d '\r' < windows.out) native.out ||
+    ! diff <(tr -d '\r' < windows.err) native.err; then
+    fail "standard input: $name: status $windows_status, native $native_status"
+  elif [[ -n $(ls -A "$wine_temp" | grep korvex-host) ]]; then
+    fail "standard input: $name: the copy is left in $wine_temp"
+  else
+    pass
+  fi
+done <<'CASES'
+a pipe, no file;printf abc | HOST
+a redirected file;HOST - < m32
+among files;cat m32 | HOST abc - m32
+tagged, through two plug-ins, with threads;cat large | HOST -j 4 -a gost -a gost-2012-256 - abc
+empty;HOST < empty
+several;printf abc | HOST - abc -
+several, with threads;printf abc | HOST -j 4 - abc -
+CASES
+# Wine gives a closed standard input a handle whose reads fail as no file's do.
+expect "standard input: closed" 1 "$abc  abc" '^korvex-host: -: (Bad file descriptor|Invalid argument)$' \
+  -- bash -c '"$@" - abc <&-' _ "${windows[@]}"
+
 # writer_waits FIFO: a writer of "kept" waits on FIFO, its process in $writer.
 writer_waits() {
   echo kept > "$1" &
