@@ -99,6 +99,8 @@ empty;HOST < empty
 several;printf abc | HOST - abc -
 several, with threads;printf abc | HOST -j 4 - abc -
 CASES
+echo "skip: standard input into a full or unwritable temporary folder under Wine, which takes that folder from the prefix's registry, not from TMPDIR"
+echo "skip: an interrupt while standard input is copied, under Wine, where Ctrl-C on the console ends the console's read or reaches only the writer of a pipe, and a signal ends the program without a console event"
 # Wine gives a closed standard input a handle whose reads fail as no file's do.
 expect "standard input: closed" 1 "$abc  abc" '^korvex-host: -: (Bad file descriptor|Invalid argument)$' \
   -- bash -c '"$@" - abc <&-' _ "${windows[@]}"
