@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int Interrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a reader that goes away ends the program, and takes no copy
+// with it.
+constexpr int Interrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // What an interrupt undoes before the program ends. The handler runs on the
 // main thread only, since the workers block the interrupts, and the main
