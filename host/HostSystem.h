@@ -37,10 +37,11 @@ long ReadListBytes(int Fd, char* Buffer, std::size_t Size);
 // Whether a read would return at once: there is input, or an end or error.
 bool ListInputReady(int Fd);
 
-// A copy of standard input, which the plug-ins can only read by path: a new
-// file in the temporary folder (TMPDIR, or the system's), that only this user
-// may read and that no other program opens while it is written. From its
-// making until its removal an interrupt removes it before the program ends.
+// A copy of standard input, which the plug-ins can only read by path: a file
+// in the temporary folder (TMPDIR, or the system's), made new, so that no
+// file already there is taken for it, and readable by this user alone. One
+// at a time: from its making until its removal an interrupt removes it
+// before the program ends.
 
 struct PrivateFile {
     std::string Folder;        // where it is made, for messages
