@@ -172,7 +172,7 @@ int MakePrivateFile(PrivateFile& File) {
         const DWORD Code = GetLastError();
         const bool Stopped = Ending;
         if (Handle != INVALID_HANDLE_VALUE) {
-            std::strcpy(CopyPath, Name);
+            std::memcpy(CopyPath, Name, std::strlen(Name) + 1);
             CopyMade = true;
         }
         ReleaseState();
@@ -276,7 +276,7 @@ void RemoveCopy() {
     char Path[MAX_PATH + 1] = "";
     HoldState();
     Ending = true;
-    if (CopyMade) std::strcpy(Path, CopyPath);
+    if (CopyMade) std::memcpy(Path, CopyPath, sizeof Path);
     ReleaseState();
     if (!*Path) return;
     while (!DeleteFileA(Path) && GetLastError() == ERROR_SHARING_VIOLATION) Sleep(10);
