@@ -75,8 +75,16 @@ expect "a loader error names the file, with no raw insert" 2 "" '^korvex-host: c
 
 # Standard input, as natively, from a copy in Windows' temporary folder
 # that is removed. A row's COMMAND runs in bash, HOST standing for either
-# host.
+# host. The folder is the prefix's, which other tests' copies may pass
+# through: only one that stays is left.
 wine_temp=$("$wine" winepath -u "$("$wine" cmd /c echo %TEMP% | tr -d '\r')")
+copies_stay() {
+  local _
+  for _ in $(seq 50); do
+    ls -A "$wine_temp" | grep -q korvex-host || return 1
+    sleep 0.1
+  done
+}
 while IFS=';' read -r name command; do
   bash -c "${command//HOST/\"\$@\"}" _ "$native" > native.out 2> native.err
   native_status=$?
@@ -85,7 +93,7 @@ while IFS=';' read -r name command; do
   if [[ $windows_status != "$native_status" ]] || ! diff <(tr -d '\r' < windows.out) native.out ||
     ! diff <(tr -d '\r' < windows.err) native.err; then
     fail "standard input: $name: status $windows_status, native $native_status"
-  elif [[ -n $(ls -A "$wine_temp" | grep korvex-host) ]]; then
+  elif copies_stay; then
     fail "standard input: $name: the copy is left in $wine_temp"
   else
     pass
