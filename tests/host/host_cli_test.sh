@@ -105,6 +105,27 @@ for signal in INT TERM HUP; do
     pass
   fi
 done
+# One that the program was started to ignore, as nohup has SIGHUP, stays
+# ignored: the copy goes on, and is hashed once its writer is done.
+rm -f input.fifo
+mkfifo input.fifo
+env --ignore-signal=HUP TMPDIR="$work/input-tmp" "$host" abc - < input.fifo > ignored.out 2>&1 &
+copier=$!
+exec 3> input.fifo
+printf abc >&3
+for _ in $(seq 100); do [[ -n $(ls -A input-tmp) ]] && break; sleep 0.1; done
+kill -s HUP "$copier"
+sleep 0.2
+printf ' more' >&3
+exec 3>&-
+{ wait "$copier"; } 2>/dev/null
+status=$?
+printf 'abc more' > abc-more
+if [[ $status != 0 || $(cat ignored.out) != "$abc  abc"$'\n'"$("$host" abc-more | cut -c1-64)  -" || -n $(ls -A input-tmp) ]]; then
+  fail "SIGHUP ignored from the start, while standard input is copied: status $status"; cat ignored.out
+else
+  pass
+fi
 # Kept apart from coreutils on purpose: "-" in a list is the file of that
 # name, since the plug-in reads files by path only; and each list's first
 # line decides its own layout (one blank or two), where sha256sum decides
