@@ -116,7 +116,8 @@ printf abc >&3
 for _ in $(seq 100); do [[ -n $(ls -A input-tmp) ]] && break; sleep 0.1; done
 kill -s HUP "$copier"
 sleep 0.2
-printf ' more' >&3
+# Where the signal did end it, the write finds no reader.
+(trap '' PIPE; printf ' more' >&3) 2>/dev/null
 exec 3>&-
 { wait "$copier"; } 2>/dev/null
 status=$?
