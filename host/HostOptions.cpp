@@ -126,11 +126,12 @@ std::optional<std::string> ConflictIn(const Options& Parsed, std::optional<bool>
 
 } // namespace
 
-const char Usage[] = "Usage: korvex-host [OPTION]... FILE...\n"
+const char Usage[] = "Usage: korvex-host [OPTION]... [FILE]...\n"
                      "       korvex-host [OPTION]... -c [LIST]...\n"
                      "Print the digest of each FILE, computed by a Korvex hash plug-in, as\n"
-                     "\"<digest>  <file>\"; or check the digests listed in each LIST (- or no\n"
-                     "LIST reads standard input), a tagged line with the plug-in that its tag names.\n"
+                     "\"<digest>  <file>\"; or check the digests listed in each LIST, a tagged\n"
+                     "line with the plug-in that its tag names. With no FILE or LIST, or when it\n"
+                     "is -, read standard input; a list's lines name files, - too.\n"
                      "\n"
                      "  -a, --algorithm NAME  hash with the plug-in whose Init gives NAME (in any case),\n"
                      "                          in BSD-style lines; more than once, a line for each\n"
@@ -234,8 +235,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& Argument
     for (int i = optind; i < Argc; ++i) Parsed.Operands.push_back(Kept(Argv[i]));
     if (auto Reason = ConflictIn(Parsed, Tagged)) return Reason;
     Parsed.Tag = Tagged.value_or(!Parsed.Algorithms.empty());
-    // A check with no list reads standard input, as "sha256sum a | sha256sum -c" does.
-    if (Parsed.Operands.empty() && Parsed.Check) Parsed.Operands.push_back("-");
-    if (Parsed.Operands.empty() && !Parsed.Info && !Parsed.List) return "missing file operand";
+    // With no file or list, standard input is read, as "sha256sum a | sha256sum -c" and
+    // "cat a | sha256sum" do.
+    if (Parsed.Operands.empty() && !Parsed.Info && !Parsed.List) Parsed.Operands.push_back("-");
     return std::nullopt;
 }

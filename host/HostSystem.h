@@ -32,7 +32,7 @@ FileStatus StatusOf(const std::string& Name);
 // callers) and reads one byte: 1 when it did, 0 at the end, or -errno.
 int ReadOneByte(const std::string& Name);
 
-// Check lists.
+// Check lists, and standard input as its copy reads it.
 
 // A descriptor, or -1 with errno set.
 int OpenListFile(const std::string& Name);
@@ -42,6 +42,27 @@ void CloseListFile(int Fd);
 long ReadListBytes(int Fd, char* Buffer, std::size_t Size);
 // Whether a read would return at once: there is input, or an end or error.
 bool ListInputReady(int Fd);
+
+// A copy of standard input, which the plug-ins can only read by path: a file
+// in the temporary folder (TMPDIR, or the system's), made new, so that no
+// file already there is taken for it, and readable by this user alone. One
+// at a time: from its making until its removal an interrupt removes it
+// before the program ends.
+
+struct PrivateFile {
+    std::string Folder;        // where it is made, for messages
+    std::string Path;          // once made
+    std::intptr_t Handle = -1; // the system's, while open for writing
+};
+
+// 0, or the errno of the failure, the file then not made.
+int MakePrivateFile(PrivateFile& File);
+// All the bytes, or the errno of the failure.
+int WritePrivateFile(PrivateFile& File, const char* Bytes, std::size_t Count);
+// Done writing: it stays for the plug-ins to read. 0, or the errno of the failure.
+int ClosePrivateFile(PrivateFile& File);
+// Closes it if need be, and removes it.
+void RemovePrivateFile(PrivateFile& File);
 
 // Threads with a small stack. One that cannot be started is reported, never
 // thrown, so that the work goes on without it.
@@ -72,10 +93,11 @@ bool IsTerminal(int Fd);
 bool IsPipe(int Fd);
 // The columns of the terminal on Fd, or 0 when it does not tell.
 std::size_t TerminalWidth(int Fd);
-// While On, an interrupt (SIGINT, SIGTERM; Ctrl-C, Ctrl-Break on Windows)
-// first blanks the line of standard error's terminal where the cursor is,
-// and then ends the program as it would have ended it. A signal that the
-// program was started to ignore stays ignored.
+// While On, an interrupt (SIGINT, SIGTERM, SIGHUP; Ctrl-C, Ctrl-Break on
+// Windows) first blanks the line of standard error's terminal where the
+// cursor is, and then ends the program as it would have ended it. A signal
+// that the program was started to ignore stays ignored: no handler is ever
+// put in its place.
 void BlankLineOnInterrupt(bool On);
 // True when the reader of the output went away (as "| head -1" does): there
 // is nobody left to tell. Called right after the write failed, with its errno.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -14,6 +16,42 @@
 #include <algorithm>
 
 std::vector<std::string> ProgramArguments(int Argc, char** Argv) { return {Argv, Argv + Argc}; }
+
+namespace {
+
+// SIGPIPE too: a reader that goes away ends the program, and takes no copy
+// with it.
+constexpr int Interrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// What an interrupt undoes before the program ends. The handler runs on the
+// main thread only, since the workers block the interrupts, and the main
+// thread blocks them while it makes the copy.
+volatile std::sig_atomic_t LineShown = 0;
+volatile std::sig_atomic_t CopyMade = 0;
+char CopyPath[PATH_MAX];
+
+sigset_t InterruptSet() {
+    sigset_t Set;
+    sigemptyset(&Set);
+    for (int Signal : Interrupts) sigaddset(&Set, Signal);
+    return Set;
+}
+
+// Blocks the interrupts in this thread while it lives.
+struct InterruptsHeld {
+    sigset_t Before;
+    InterruptsHeld() {
+        const sigset_t Set = InterruptSet();
+        pthread_sigmask(SIG_BLOCK, &Set, &Before);
+    }
+    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &Before, nullptr); }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+};
+
+void KeepInterruptHandler();
+
+} // namespace
 
 FileStatus StatusOf(const std::string& Name) {
     struct stat Info;
@@ -47,6 +85,50 @@ bool ListInputReady(int Fd) {
     return poll(&Poll, 1, 0) != 0;
 }
 
+int MakePrivateFile(PrivateFile& File) {
+    const char* Folder = std::getenv("TMPDIR");
+    File.Folder = Folder && *Folder ? Folder : P_tmpdir;
+    std::string Name = File.Folder + "/korvex-host-XXXXXX";
+    if (Name.size() >= sizeof CopyPath) return ENAMETOOLONG;
+    // Known to the handler from the moment that it exists. mkostemp makes it
+    // new (O_EXCL) with mode 0600.
+    const InterruptsHeld Held;
+    const int Fd = mkostemp(Name.data(), O_CLOEXEC);
+    if (Fd < 0) return errno;
+    std::memcpy(CopyPath, Name.c_str(), Name.size() + 1);
+    CopyMade = 1;
+    KeepInterruptHandler();
+    File.Path = std::move(Name);
+    File.Handle = Fd;
+    return 0;
+}
+
+int WritePrivateFile(PrivateFile& File, const char* Bytes, std::size_t Count) {
+    while (Count > 0) {
+        const ssize_t Written = write(int(File.Handle), Bytes, Count);
+        if (Written < 0 && errno != EINTR) return errno;
+        if (Written > 0) Bytes += Written, Count -= std::size_t(Written);
+    }
+    return 0;
+}
+
+int ClosePrivateFile(PrivateFile& File) {
+    const int Fd = int(File.Handle);
+    File.Handle = -1;
+    return Fd < 0 || close(Fd) == 0 ? 0 : errno;
+}
+
+void RemovePrivateFile(PrivateFile& File) {
+    ClosePrivateFile(File);
+    if (File.Path.empty()) return;
+    // Removed before the handler forgets it: an interrupt between the two
+    // only removes it again.
+    unlink(File.Path.c_str());
+    CopyMade = 0;
+    KeepInterruptHandler();
+    File.Path.clear();
+}
+
 namespace {
 
 void* RunWorker(void* Record) {
@@ -62,7 +144,12 @@ bool StartWorker(Worker& W) {
     if (pthread_attr_init(&Attributes) != 0) return false;
     pthread_attr_setstacksize(&Attributes, WorkerStackBytes);
     pthread_t Thread;
-    const bool Started = pthread_create(&Thread, &Attributes, RunWorker, &W) == 0;
+    // The worker starts with the interrupts blocked, and keeps them so.
+    bool Started;
+    {
+        const InterruptsHeld Held;
+        Started = pthread_create(&Thread, &Attributes, RunWorker, &W) == 0;
+    }
     pthread_attr_destroy(&Attributes);
     if (Started) W.Handle = std::uintptr_t(Thread);
     return Started;
@@ -93,8 +180,6 @@ std::size_t TerminalWidth(int Fd) {
 
 namespace {
 
-constexpr int Interrupts[] = {SIGINT, SIGTERM};
-
 void Write(const char* Bytes, std::size_t Count) {
     while (Count > 0) {
         const ssize_t Written = write(STDERR_FILENO, Bytes, Count);
@@ -103,9 +188,7 @@ void Write(const char* Bytes, std::size_t Count) {
     }
 }
 
-// Only what a signal handler may call.
-void BlankLineThenEnd(int Signal) {
-    const int Kept = errno;
+void BlankLine() {
     static constexpr char Blanks[] = "                                                                ";
     std::size_t Left = TerminalWidth(STDERR_FILENO);
     Write("\r", 1);
@@ -115,22 +198,35 @@ void BlankLineThenEnd(int Signal) {
         Left -= Count;
     }
     Write("\r", 1);
+}
+
+// Only what a signal handler may call.
+void UndoThenEnd(int Signal) {
+    const int Kept = errno;
+    if (LineShown) BlankLine();
+    if (CopyMade) unlink(CopyPath);
     errno = Kept;
     signal(Signal, SIG_DFL);
     raise(Signal);
 }
 
+// The handler is in place while it has something to undo, and only ever
+// over the default action: a signal ignored from the start is never taken.
+void KeepInterruptHandler() {
+    struct sigaction Action = {};
+    Action.sa_handler = LineShown || CopyMade ? UndoThenEnd : SIG_DFL;
+    Action.sa_mask = InterruptSet();
+    for (int Signal : Interrupts) {
+        struct sigaction Now;
+        if (sigaction(Signal, nullptr, &Now) == 0 && Now.sa_handler != SIG_IGN) sigaction(Signal, &Action, nullptr);
+    }
+}
+
 } // namespace
 
 void BlankLineOnInterrupt(bool On) {
-    struct sigaction Action = {};
-    Action.sa_handler = On ? BlankLineThenEnd : SIG_DFL;
-    sigemptyset(&Action.sa_mask);
-    for (int Signal : Interrupts) {
-        struct sigaction Before;
-        if (sigaction(Signal, &Action, &Before) == 0 && Before.sa_handler == SIG_IGN)
-            sigaction(Signal, &Before, nullptr);
-    }
+    LineShown = On;
+    KeepInterruptHandler();
 }
 
 bool ReaderWentAway(int Error) { return Error == EPIPE; }

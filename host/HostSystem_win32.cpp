@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -41,6 +44,10 @@ int ErrnoOf(DWORD Code) {
     case ERROR_PATH_NOT_FOUND: return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     default: return EIO;
     }
 }
@@ -156,6 +163,92 @@ bool ListInputReady(int Fd) {
 
 namespace {
 
+// What the console's handler undoes before the program ends. It runs on a
+// thread of its own, so the copy's name and state change under a spin lock
+// that it takes too.
+volatile LONG LineShown = 0;
+volatile LONG StateHeld = 0;
+bool CopyMade = false;
+bool Ending = false;    // the handler runs: no copy is made any more
+bool HandlerIn = false; // added once, however many want it
+char CopyPath[MAX_PATH + 1];
+
+void HoldState() {
+    while (InterlockedExchange(&StateHeld, 1) != 0) Sleep(0);
+}
+
+void ReleaseState() { InterlockedExchange(&StateHeld, 0); }
+
+void KeepInterruptHandler();
+
+} // namespace
+
+int MakePrivateFile(PrivateFile& File) {
+    char Folder[MAX_PATH + 1];
+    const DWORD Length = GetTempPathA(sizeof Folder, Folder);
+    if (Length == 0 || Length > MAX_PATH) return ErrnoOf(GetLastError());
+    File.Folder.assign(Folder, Length);
+    // Made new (CREATE_NEW), opened by nothing else while it is written; a
+    // name taken is tried again under the next one. Its delete is shared,
+    // so that an interrupt during the copy can remove it.
+    const unsigned long Process = GetCurrentProcessId(), Start = GetTickCount();
+    int Error = EEXIST;
+    for (unsigned long Attempt = 0; Attempt < 100 && Error == EEXIST; ++Attempt) {
+        char Name[MAX_PATH + 64];
+        std::snprintf(Name, sizeof Name, "%skorvex-host-%lx-%lx.tmp", Folder, Process, Start + Attempt);
+        if (std::strlen(Name) > MAX_PATH) return ENAMETOOLONG;
+        HoldState();
+        const HANDLE Handle = Ending ? INVALID_HANDLE_VALUE
+                                     : CreateFileA(Name, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        const DWORD Code = GetLastError();
+        const bool Stopped = Ending;
+        if (Handle != INVALID_HANDLE_VALUE) {
+            std::memcpy(CopyPath, Name, std::strlen(Name) + 1);
+            CopyMade = true;
+        }
+        ReleaseState();
+        if (Handle != INVALID_HANDLE_VALUE) {
+            KeepInterruptHandler();
+            File.Path = Name;
+            File.Handle = reinterpret_cast<std::intptr_t>(Handle);
+            return 0;
+        }
+        Error = Stopped ? EINTR : Code == ERROR_FILE_EXISTS || Code == ERROR_ALREADY_EXISTS ? EEXIST : ErrnoOf(Code);
+    }
+    return Error;
+}
+
+int WritePrivateFile(PrivateFile& File, const char* Bytes, std::size_t Count) {
+    const HANDLE Handle = reinterpret_cast<HANDLE>(File.Handle);
+    while (Count > 0) {
+        DWORD Written = 0;
+        const DWORD Asked = DWORD(std::min<std::size_t>(Count, 1u << 30));
+        if (!WriteFile(Handle, Bytes, Asked, &Written, nullptr)) return ErrnoOf(GetLastError());
+        Bytes += Written, Count -= Written;
+    }
+    return 0;
+}
+
+int ClosePrivateFile(PrivateFile& File) {
+    const HANDLE Handle = reinterpret_cast<HANDLE>(File.Handle);
+    File.Handle = -1;
+    return Handle == INVALID_HANDLE_VALUE || CloseHandle(Handle) ? 0 : ErrnoOf(GetLastError());
+}
+
+void RemovePrivateFile(PrivateFile& File) {
+    ClosePrivateFile(File);
+    if (File.Path.empty()) return;
+    HoldState();
+    DeleteFileA(File.Path.c_str());
+    CopyMade = false;
+    ReleaseState();
+    KeepInterruptHandler();
+    File.Path.clear();
+}
+
+namespace {
+
 unsigned __stdcall RunWorker(void* Record) {
     auto* W = static_cast<Worker*>(Record);
     W->Run(W->Argument);
@@ -198,8 +291,7 @@ std::size_t TerminalWidth(int Fd) {
 
 namespace {
 
-// Runs on a thread of its own, which the system starts for the event.
-BOOL WINAPI BlankLineThenEnd(DWORD) {
+void BlankLine() {
     const HANDLE Console = HandleOf(2);
     CONSOLE_SCREEN_BUFFER_INFO Info;
     if (GetConsoleScreenBufferInfo(Console, &Info)) {
@@ -208,13 +300,42 @@ BOOL WINAPI BlankLineThenEnd(DWORD) {
         FillConsoleOutputCharacterA(Console, ' ', DWORD(Info.dwSize.X), Start, &Written);
         SetConsoleCursorPosition(Console, Start);
     }
+}
+
+// Removes the copy, once the plug-in that may be reading it lets it go;
+// none is made after.
+void RemoveCopy() {
+    char Path[MAX_PATH + 1] = "";
+    HoldState();
+    Ending = true;
+    if (CopyMade) std::memcpy(Path, CopyPath, sizeof Path);
+    ReleaseState();
+    if (!*Path) return;
+    while (!DeleteFileA(Path) && GetLastError() == ERROR_SHARING_VIOLATION) Sleep(10);
+}
+
+// Runs on a thread of its own, which the system starts for the event.
+BOOL WINAPI UndoThenEnd(DWORD) {
+    if (LineShown) BlankLine();
+    RemoveCopy();
     // Not handled: the system's own handler ends the program.
     return FALSE;
 }
 
+// In place while it has something to undo.
+// On the main thread only, which alone changes what it reads.
+void KeepInterruptHandler() {
+    const bool Wanted = LineShown || CopyMade;
+    if (Wanted != HandlerIn) SetConsoleCtrlHandler(UndoThenEnd, Wanted);
+    HandlerIn = Wanted;
+}
+
 } // namespace
 
-void BlankLineOnInterrupt(bool On) { SetConsoleCtrlHandler(BlankLineThenEnd, On); }
+void BlankLineOnInterrupt(bool On) {
+    InterlockedExchange(&LineShown, On);
+    KeepInterruptHandler();
+}
 
 // The C runtime reports a closed pipe as EINVAL; the system's own code tells.
 bool ReaderWentAway(int Error) {

@@ -11,6 +11,7 @@
 #include "OrderedWork.h"
 #include "PluginCatalog.h"
 #include "Progress.h"
+#include "StandardInput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -201,35 +202,61 @@ void StartQueue(WorkQueue& Queue, const RunPlugins& P, unsigned Jobs) {
 }
 
 // Each file through each chosen plug-in, a line for each, in the order given.
+// "-" is standard input, hashed from a copy that is removed once it is done.
 int HashFiles(const RunPlugins& P, const Options& Opts, Output& Out) {
     const std::size_t PerFile = P.Chosen.size();
     int Status = 0;
     std::size_t Delivered = 0;
+    std::size_t Operand = 0; // whose items are delivered next
     bool FileFailed = false; // through any plug-in so far
+    PrivateFile Copy;        // of standard input, one at a time
     WorkQueue Queue;
     Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) {
         const bool LastOfFile = ++Delivered % PerFile == 0;
+        const std::string& Name = Opts.Operands[Operand];
         if (!Result.Fault.empty()) {
-            SayOfFile(Out, Item.Name, Result.Fault);
+            SayOfFile(Out, Name, Result.Fault);
             FileFailed = true;
             Status = 1;
         } else if (!Result.Digest) {
             // Said once a file, however many plug-ins it goes through.
-            if (!FileFailed) SayOfFile(Out, Item.Name, WhyNotHashed(Item.Name).Reason);
+            if (!FileFailed) SayOfFile(Out, Name, WhyNotHashed(Item.Name).Reason);
             FileFailed = true;
             Status = 1;
         } else {
             const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, P.Algorithms[Item.Plugin].Name};
-            Emit(Out, FormatChecksumLine(*Result.Digest, Item.Name, Layout), Opts.Zero ? '\0' : '\n');
+            Emit(Out, FormatChecksumLine(*Result.Digest, Name, Layout), Opts.Zero ? '\0' : '\n');
         }
         if (!LastOfFile) return;
-        FileDone(Out.Shown, AsGiven(Item.Name), !FileFailed);
+        if (Name == "-") {
+            RemovePrivateFile(Copy);
+            InputDone(Out.Shown);
+        } else {
+            FileDone(Out.Shown, AsGiven(Item.Name), !FileFailed);
+        }
         FileFailed = false;
+        ++Operand;
     };
     StartQueue(Queue, P, Opts.Jobs);
     AddKnown(Out.Shown, Opts.Operands.size());
-    for (const std::string& Name : Opts.Operands)
-        for (std::size_t Plugin : P.Chosen) GiveWork(Queue, {Name, "", 0, true, Plugin});
+    for (const std::string& Name : Opts.Operands) {
+        if (Name != "-") {
+            for (std::size_t Plugin : P.Chosen) GiveWork(Queue, {Name, "", 0, true, Plugin});
+            continue;
+        }
+        // The copy before is done and removed first, and the output so far
+        // shown, since standard input may keep the program waiting.
+        DeliverAll(Queue);
+        Flush(Out);
+        if (std::string Reason; !CopyStandardInput(Copy, Out.Shown, Reason)) {
+            SayOfFile(Out, Name, Reason);
+            InputDone(Out.Shown);
+            Status = 1;
+            ++Operand;
+            continue;
+        }
+        for (std::size_t Plugin : P.Chosen) GiveWork(Queue, {Copy.Path, "", 0, true, Plugin});
+    }
     FinishWork(Queue);
     return Status;
 }

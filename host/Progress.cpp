@@ -53,13 +53,32 @@ void StartProgress(Progress& P, bool Wanted) {
 
 void AddKnown(Progress& P, std::size_t Files) { P.Known += Files; }
 
+namespace {
+
+// The first file shows the line at once; then it keeps to its pace.
+void Finished(Progress& P) {
+    ++P.Done;
+    const auto Now = std::chrono::steady_clock::now();
+    if (P.Done == 1 || Now - P.LastChange >= RedrawEvery) Draw(P, Now);
+}
+
+} // namespace
+
 void FileDone(Progress& P, const std::string& Name, bool Hashed) {
     if (!P.On) return;
-    ++P.Done;
     if (Hashed) P.Bytes += StatusOf(Name).Size;
+    Finished(P);
+}
+
+void InputRead(Progress& P, std::uint64_t Bytes) {
+    if (!P.On) return;
+    P.Bytes += Bytes;
     const auto Now = std::chrono::steady_clock::now();
-    // The first file shows the line at once; then it keeps to its pace.
-    if (P.Done == 1 || Now - P.LastChange >= RedrawEvery) Draw(P, Now);
+    if (Now - P.LastChange >= RedrawEvery) Draw(P, Now);
+}
+
+void InputDone(Progress& P) {
+    if (P.On) Finished(P);
 }
 
 void ClearProgress(Progress& P) {

@@ -26,6 +26,10 @@ void StartProgress(Progress& P, bool Wanted);
 void AddKnown(Progress& P, std::size_t Files);
 // A file is finished; Name's size counts when it was hashed.
 void FileDone(Progress& P, const std::string& Name, bool Hashed);
+// Bytes of standard input, counted as its copy is made; and, once it is
+// hashed or refused, standard input finished.
+void InputRead(Progress& P, std::uint64_t Bytes);
+void InputDone(Progress& P);
 void ClearProgress(Progress& P);
 // The line, as "3/40 files, 1.2 GB, 210.5 MB/s".
 std::string ProgressText(std::size_t Done, std::size_t Known, std::uint64_t Bytes, double Seconds);

@@ -33,7 +33,99 @@ mkfifo fifo
 make_socket socket
 
 expect "layout" 0 "$(untagged "$abc" abc; untagged "$m32" m32)" '^$' -- "$host" abc m32
-expect "dash is a file name" 0 "$(untagged "$abc" -)" '^$' -- "$host" -
+
+# Standard input, with no file or as "-", not the file of that name: hashed
+# from a private copy in the temporary folder, named "-", and the copy
+# removed, whatever becomes of it. Each "-" reads what is left. A row's
+# COMMAND runs in bash, HOST standing for the host.
+mkdir input-tmp
+m32_256=$("$host" -a gost-2012-256 --untagged m32 | cut -c1-64)
+while IFS=';' read -r name status want_out want_err command; do
+  expect "standard input: $name" "$status" "$(printf '%b' "$want_out")" "$want_err" \
+    -- env TMPDIR="$work/input-tmp" bash -c "${command//HOST/\"\$0\"}" "$host"
+  [[ -z $(ls -A input-tmp) ]] || { fail "standard input: $name: the copy is left"; rm -f input-tmp/*; }
+done <<CASES
+a pipe, no file;0;$(untagged "$abc" -);^\$;printf abc | HOST
+a redirected file, not the file named -;0;$(untagged "$m32" -);^\$;HOST - < m32
+among files;0;$(untagged "$abc" abc)\\n$(untagged "$m32" -)\\n$(untagged "$m32" m32);^\$;cat m32 | HOST abc - m32
+tagged;0;$(tagged GOST - "$abc");^\$;HOST --tag < abc
+through two plug-ins, with threads;0;$(tagged GOST - "$m32")\\n$(tagged GOST-2012-256 - "$m32_256")\\n$(tagged GOST abc "$abc")\\n$(tagged GOST-2012-256 abc "$(known GOST-2012-256 abc)");^\$;cat m32 | HOST -j 4 -a gost -a gost-2012-256 - abc
+empty, refused as an empty file is;1;;^korvex-host: -: empty file, which the plug-in refuses by design\$;HOST < empty
+several: the second gets what is left;1;$(untagged "$abc" -)\\n$(untagged "$abc" abc);^korvex-host: -: empty file, which the plug-in refuses by design\$;printf abc | HOST - abc -
+several, with threads;1;$(untagged "$abc" -)\\n$(untagged "$abc" abc);^korvex-host: -: empty file, which the plug-in refuses by design\$;printf abc | HOST -j 4 - abc -
+closed;1;$(untagged "$abc" abc);^korvex-host: -: Bad file descriptor\$;HOST - abc <&-
+a folder;1;;^korvex-host: -: Is a directory\$;HOST < dir
+a missing temporary folder, no other line lost;1;$(untagged "$abc" abc)\\n$(untagged "$m32" m32);^korvex-host: -: cannot copy into the temporary folder missing-tmp: No such file or directory\$;printf abc | TMPDIR=missing-tmp HOST abc - m32
+a file as the temporary folder;1;$(untagged "$abc" abc);^korvex-host: -: cannot copy into the temporary folder abc: Not a directory\$;printf abc | TMPDIR=abc HOST abc -
+CASES
+# A folder that cannot be written, and one that is full: a read-only mount
+# and a small one, where root may mount them in a namespace of its own.
+head -c 100000 /dev/zero > large-input
+mkdir limited-tmp
+while IFS=';' read -r name options reason; do
+  command=(sh -c 'TMPDIR=limited-tmp "$0" abc - m32 < large-input; status=$?; ls -A limited-tmp; exit $status' "$host")
+  if [[ $options == unwritable && $(id -u) != 0 ]]; then
+    chmod 555 limited-tmp
+  elif unshare --mount --propagation private true 2>/dev/null; then
+    command=(unshare --mount --propagation private sh -c 'mount -t tmpfs -o "$0" tmpfs limited-tmp && exec "$@"' \
+      "${options/unwritable/ro}" "${command[@]}")
+  else
+    echo "skip: standard input into $name (root, and no mount namespace to make one in)"
+    continue
+  fi
+  expect "standard input into $name, no other line lost" 1 "$(untagged "$abc" abc; untagged "$m32" m32)" "^korvex-host: -: cannot copy into the temporary folder limited-tmp: $reason\$" -- "${command[@]}"
+  chmod 755 limited-tmp
+done <<'CASES'
+an unwritable temporary folder;unwritable;(Permission denied|Read-only file system)
+a full temporary folder;size=16k;No space left on device
+CASES
+# An interrupt while the copy waits for more input removes it; the program
+# ends as the signal ends it. The copy is the user's alone.
+for signal in INT TERM HUP; do
+  rm -f input.fifo
+  mkfifo input.fifo
+  env --default-signal="$signal" TMPDIR="$work/input-tmp" "$host" abc - < input.fifo > /dev/null 2>&1 &
+  copier=$!
+  exec 3> input.fifo
+  printf abc >&3
+  for _ in $(seq 100); do [[ -n $(ls -A input-tmp) ]] && break; sleep 0.1; done
+  mode=$(stat -c %a input-tmp/* 2>/dev/null)
+  kill -s "$signal" "$copier"
+  { wait "$copier"; } 2>/dev/null
+  status=$?
+  exec 3>&-
+  if [[ $mode != 600 ]]; then
+    fail "SIG$signal while standard input is copied: the copy's mode is '$mode', not 600"
+  elif [[ -n $(ls -A input-tmp) ]]; then
+    fail "SIG$signal while standard input is copied: the copy is left"; rm -f input-tmp/*
+  elif [[ $status != $((128 + $(kill -l "$signal"))) ]]; then
+    fail "SIG$signal while standard input is copied: status $status"
+  else
+    pass
+  fi
+done
+# One that the program was started to ignore, as nohup has SIGHUP, stays
+# ignored: the copy goes on, and is hashed once its writer is done.
+rm -f input.fifo
+mkfifo input.fifo
+env --ignore-signal=HUP TMPDIR="$work/input-tmp" "$host" abc - < input.fifo > ignored.out 2>&1 &
+copier=$!
+exec 3> input.fifo
+printf abc >&3
+for _ in $(seq 100); do [[ -n $(ls -A input-tmp) ]] && break; sleep 0.1; done
+kill -s HUP "$copier"
+sleep 0.2
+# Where the signal did end it, the write finds no reader.
+(trap '' PIPE; printf ' more' >&3) 2>/dev/null
+exec 3>&-
+{ wait "$copier"; } 2>/dev/null
+status=$?
+printf 'abc more' > abc-more
+if [[ $status != 0 || $(cat ignored.out) != "$(untagged "$abc" abc; untagged "$("$host" abc-more | cut -c1-64)" -)" || -n $(ls -A input-tmp) ]]; then
+  fail "SIGHUP ignored from the start, while standard input is copied: status $status"; cat ignored.out
+else
+  pass
+fi
 # Kept apart from coreutils on purpose: "-" in a list is the file of that
 # name, since the plug-in reads files by path only; and each list's first
 # line decides its own layout (one blank or two), where sha256sum decides
@@ -178,7 +270,6 @@ while IFS='|' read -r name reason args; do
   expect "usage: $name" 2 "" "^korvex-host: $reason
 $try_help\$" -- "$host" "${argv[@]}"
 done <<'CASES'
-no file|missing file operand|
 unknown long option|unrecognized option '--frobnicate'|--frobnicate abc
 unknown short option|invalid option -- 'x'|-x abc
 no jobs|invalid number of jobs: '0' \(1 to 1024\)|-j 0 abc
@@ -199,7 +290,7 @@ two algorithms for a check's untagged lines|only one --algorithm may be given wh
 CASES
 # The help names every option that the program takes.
 "$host" --help > help.out 2>&1
-if [[ $(head -1 help.out) == "Usage: korvex-host [OPTION]... FILE..." ]] &&
+if [[ $(head -1 help.out) == "Usage: korvex-host [OPTION]... [FILE]..." ]] &&
   for option in -a, --algorithm --plugin -c, --check -j --tag --untagged -z, --zero --progress --ignore-missing \
     --quiet --status --strict -w, --warn --list --info --help --version; do grep -q -- "^ *\(-., \)\?$option" help.out || exit 1; done; then
   pass

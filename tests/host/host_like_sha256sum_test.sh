@@ -119,6 +119,22 @@ side_by_side "hash mode: -z, names as they are" "" -z "${files[@]}"
 side_by_side "hash mode: -b, escaped names" "" -b "${files[@]}"
 messages=1 side_by_side "hash mode: the reasons" "" abc missing dir abc/x "it's" '' '#x' 'a#b' '~x' 'a~b' '{' '}' '{a' '=x'
 
+# Standard input, with no file or as "-", from a pipe and from a file.
+for args in "" "-" "--tag" "-z -" "-b -" "abc - md" "--tag - abc"; do
+  read -ra argv <<<"$args"
+  for input in pipe file; do
+    if [[ $input == pipe ]]; then
+      cat md | sha256sum "${argv[@]}" > tool.out 2> tool.err; sha_status=$?
+      cat md | "$host" "${argv[@]}" > ours.out 2> ours.err; gost_status=$?
+    else
+      sha256sum "${argv[@]}" < md > tool.out 2> tool.err; sha_status=$?
+      "$host" "${argv[@]}" < md > ours.out 2> ours.err; gost_status=$?
+    fi
+    alike "standard input from a $input: ${args:-no file}" sha256sum "$gost_status" "$sha_status" "$to_gost; s/SHA256/GOST/g" \
+      "s/sha256sum/korvex-host/g"
+  done
+done
+
 # With no list, -c reads standard input.
 if [[ $(sha256sum abc | sha256sum -c 2>&1; echo $?) == "$("$host" abc | "$host" -c 2>&1; echo $?)" ]]; then pass; else
   fail "-c with no list does not read standard input as sha256sum's does"

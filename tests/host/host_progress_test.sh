@@ -59,11 +59,14 @@ redraws() {
 # The first finished file shows the line at once; later ones keep to its
 # pace, each leaving no tail of a longer one before it. On a narrow
 # terminal it is cut short of the last column, since a line that wraps
-# leaves a row at each redraw.
-while IFS='|' read -r name columns want args; do
+# leaves a row at each redraw: a line of no bytes, whose text is always of
+# one width, is as wide as the terminal. Standard input, from the file
+# INPUT, counts its bytes as it is read.
+printf '%s  missing\n' "$(cat list | head -c 64)" > missing.list
+while IFS='|' read -r name columns want args input; do
   read -ra argv <<<"$args"
-  "${host[@]}" "${argv[@]}" > plain.out 2>/dev/null
-  in_terminal "> progress.out" --progress "${argv[@]}"
+  "${host[@]}" "${argv[@]}" < "${input:-/dev/null}" > plain.out 2>/dev/null
+  in_terminal "< ${input:-/dev/null} > progress.out" --progress "${argv[@]}"
   if ! as_text | tr '\r' '\n' | grep -qE "^$want"; then
     fail "$name: no progress line \"$want\" on the terminal"; as_text | cat -A | head -5
   elif redraws | grep -vxE "($want.*)?" | grep -q .; then
@@ -83,8 +86,17 @@ each file once, through two plug-ins|80|[0-9]/2 files, [0-9]+ B, [0-9.]+ [kMGTP]
 a check list, known as it is read|80|1/1 files, 3 B, [0-9.]+ [kMGTP]?B/s|-j 1 -c list
 a check with threads|80|[0-9]+/[0-9]+ files, [0-9]+ B, [0-9.]+ [kMGTP]?B/s|-j 4 -c list
 a terminal of 20 columns|20|[0-9]/3 files, [0-9.]+ [kM]?B|abc m32 zeros
+a line exactly as wide as the terminal|21|1/1 files, 0 B, 0 B/|-c --status --ignore-missing missing.list
+standard input|80|[01]/1 files, [0-9.]+ kB, [0-9.]+ [kMGTP]?B/s|-|zeros
 CASES
 unset columns
+# Before standard input is done, its bytes read so far show: here while its
+# writer waits.
+mkfifo slow.fifo
+{ head -c 50000 zeros; sleep 1; head -c 50000 zeros; } > slow.fifo &
+in_terminal "< slow.fifo > progress.out" --progress -
+as_text | tr '\r' '\n' | grep -qE '^0/1 files, [0-9.]+ kB' && pass ||
+  { fail "standard input's bytes do not show as it is read"; as_text | cat -A | head -5; }
 
 # Shared with standard output and the messages, or with the reader of a pipe
 # (READER|ARGS) that prints there and goes away, the screen ends as it would
@@ -163,6 +175,33 @@ for signal in "${signals[@]}"; do
     pass
   fi
 done
+
+# An interrupt that the program was started to ignore stays ignored while
+# the line shows: the program hashes on, and ends only on the next signal.
+if ((under_wine)); then
+  echo "skip: a SIGINT ignored from the start, under Wine, where the interrupt is Ctrl-C on the console"
+else
+  rm -f pid status go
+  command="env --ignore-signal=INT --default-signal=TERM sh -c 'echo \$\$ > pid; exec \"\$@\"' _ $(printf '%q ' "${host[@]}")"
+  { until [[ -e go ]]; do sleep 0.1; done; sleep 1; } |
+    script -qec "$command --progress abc sparse > progress.out; echo \$? > status" /dev/null > typescript &
+  for _ in $(seq 100); do
+    [[ -s pid ]] && as_text | grep -q '1/2 files' && break
+    sleep 0.1
+  done
+  kill -s INT "$(cat pid)"
+  sleep 0.5
+  if kill -0 "$(cat pid)" 2>/dev/null; then
+    kill -s TERM "$(cat pid)"
+    touch go
+    wait $!
+    [[ $(cat status) == 143 ]] && pass || fail "a SIGINT ignored from the start: status $(cat status) after SIGTERM"
+  else
+    touch go
+    wait $!
+    fail "a SIGINT ignored from the start ended the program: status $(cat status)"
+  fi
+fi
 
 in_terminal "> plain.out" abc m32
 [[ -s typescript ]] && fail "without --progress, something reached the terminal: $(cat -A typescript)" || pass

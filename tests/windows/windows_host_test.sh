@@ -79,6 +79,46 @@ expect "an unparsed name without an extension is refused with the reason" 2 "" \
   '^korvex-host: cannot load plug-in [\][\][?][\]Z:.*[\]bare: LoadLibrary would add [.]dll to this name, which has no extension$' \
   -- "${windows[@]}" --plugin "\\\\?\\Z:${PWD//\//\\}\\bare" abc
 
+# Standard input, as natively, from a copy in Windows' temporary folder
+# that is removed. A row's COMMAND runs in bash, HOST standing for either
+# host. The folder is the prefix's, which other tests' copies may pass
+# through: only one that stays is left.
+wine_temp=$("$wine" winepath -u "$("$wine" cmd /c echo %TEMP% | tr -d '\r')")
+copies_stay() {
+  local _
+  for _ in $(seq 50); do
+    ls -A "$wine_temp" | grep -q korvex-host || return 1
+    sleep 0.1
+  done
+}
+while IFS=';' read -r name command; do
+  bash -c "${command//HOST/\"\$@\"}" _ "$native" > native.out 2> native.err
+  native_status=$?
+  bash -c "${command//HOST/\"\$@\"}" _ "${windows[@]}" > windows.out 2> windows.err
+  windows_status=$?
+  if [[ $windows_status != "$native_status" ]] || ! diff <(tr -d '\r' < windows.out) native.out ||
+    ! diff <(tr -d '\r' < windows.err) native.err; then
+    fail "standard input: $name: status $windows_status, native $native_status"
+  elif copies_stay; then
+    fail "standard input: $name: the copy is left in $wine_temp"
+  else
+    pass
+  fi
+done <<'CASES'
+a pipe, no file;printf abc | HOST
+a redirected file;HOST - < m32
+among files;cat m32 | HOST abc - m32
+tagged, through two plug-ins, with threads;cat large | HOST -j 4 -a gost -a gost-2012-256 - abc
+empty;HOST < empty
+several;printf abc | HOST - abc -
+several, with threads;printf abc | HOST -j 4 - abc -
+CASES
+echo "skip: standard input into a full or unwritable temporary folder under Wine, which takes that folder from the prefix's registry, not from TMPDIR"
+echo "skip: an interrupt while standard input is copied, under Wine, where Ctrl-C on the console ends the console's read or reaches only the writer of a pipe, and a signal ends the program without a console event"
+# Wine gives a closed standard input a handle whose reads fail as no file's do.
+expect "standard input: closed" 1 "$abc  abc" '^korvex-host: -: (Bad file descriptor|Invalid argument)$' \
+  -- bash -c '"$@" - abc <&-' _ "${windows[@]}"
+
 # writer_waits FIFO: a writer of "kept" waits on FIFO, its process in $writer.
 writer_waits() {
   echo kept > "$1" &
