@@ -184,10 +184,18 @@ void KeepInterruptHandler();
 } // namespace
 
 int MakePrivateFile(PrivateFile& File) {
-    char Folder[MAX_PATH + 1];
-    const DWORD Length = GetTempPathA(sizeof Folder, Folder);
+    wchar_t WideFolder[MAX_PATH + 1];
+    const DWORD Length = GetTempPathW(MAX_PATH + 1, WideFolder);
     if (Length == 0 || Length > MAX_PATH) return ErrnoOf(GetLastError());
-    File.Folder.assign(Folder, Length);
+    // The plug-in takes the copy's name in the ANSI code page: a folder that
+    // it cannot write exactly would name another.
+    std::string Ansi;
+    if (!InAnsiCodePage({WideFolder, Length}, Ansi)) {
+        File.Folder = AsGiven(NameFromWide({WideFolder, Length}));
+        return EILSEQ;
+    }
+    File.Folder = Ansi;
+    const char* Folder = Ansi.c_str();
     // Made new (CREATE_NEW), opened by nothing else while it is written; a
     // name taken is tried again under the next one. Its delete is shared,
     // so that an interrupt during the copy can remove it.
