@@ -82,6 +82,18 @@ same_as() {
 same_as_j1() { same_as j1 "$@"; }
 same_as_j1 "-j 4" "$host" -j 4 "${names[@]}"
 same_as_j1 "-j 1024" "$host" -j 1024 "${names[@]}"
+# -j N keeps N files in work whatever their sizes: each call of this
+# stand-in waits for 8 to be in progress at once, and tells how many were.
+stand_in "$work/meeting.so" STAND_IN_MEET=8 || fail "the meeting stand-in does not build"
+stand_in_digest=$(printf '0123456789abcdef%.0s' 1 2 3 4)
+for i in 1 2 3 4 5 6 7 8; do echo "$stand_in_digest  f$i"; done > meeting.list
+for args in "f1 f2 f3 f4 f5 f6 f7 f8" "-c meeting.list"; do
+  read -ra argv <<<"$args"
+  rm -f most-at-once
+  "$host" --plugin "$work/meeting.so" -j 8 "${argv[@]}" > /dev/null
+  [[ $(cat most-at-once 2>/dev/null) == 8 ]] && pass ||
+    fail "-j 8, $args: at most $(cat most-at-once 2>/dev/null) of 8 files in work at once"
+done
 # Each worker holds a file open: no more start than the descriptor limit allows.
 head -c $((1 << 20)) /dev/zero > megabyte
 yes "$("$host" megabyte)" | head -n 2000 > busy.list
