@@ -343,6 +343,15 @@ check mode|-c good.list
 --help|--help
 CASES
 expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$0" abc "$@" | head -1' "$host" "${names[@]:0:40}"
+# Runs that share a pipe, as xargs -P gives them, never cut each other's
+# lines (the writes themselves: system_calls_test.sh).
+mkdir shared
+for i in $(seq 1 500); do printf "$i" > "shared/$i"; done
+"$host" shared/* > shared.list
+cut=$(find shared shared shared -type f | xargs -n 500 -P 2 "$host" | grep -cvE '^[0-9a-f]{64}  shared/[0-9]+$')
+((cut == 0)) && pass || fail "two runs on one pipe: $cut lines cut"
+cut=$(yes shared.list | head -n 6 | xargs -n 1 -P 2 "$host" -c | grep -cvE '^shared/[0-9]+: OK$')
+((cut == 0)) && pass || fail "two checks on one pipe: $cut verdicts cut"
 
 # Without /proc the program cannot tell where it is: it must not fall back on
 # a plug-in in the current folder, which would run that folder's code.
