@@ -61,6 +61,14 @@ for args in "abc m32" "-c list" "--info"; do
     -- bash -c '"$@" >&-' _ "${windows[@]}" $args
 done
 expect "a reader that goes away" 0 "$abc  abc" '^$' -- bash -c '"$@" abc f* | head -1' _ "${windows[@]}"
+# Runs that share a pipe, as xargs -P gives them, never cut each other's lines.
+mkdir shared
+for i in $(seq 1 500); do printf "$i" > "shared/$i"; done
+"$native" shared/* > shared.list
+cut=$(find shared shared shared -type f | xargs -n 500 -P 2 "${windows[@]}" | grep -cvE $'^[0-9a-f]{64}  shared/[0-9]+\r$')
+((cut == 0)) && pass || fail "two runs on one pipe: $cut lines cut"
+cut=$(yes shared.list | head -n 4 | xargs -n 1 -P 2 "${windows[@]}" -c | grep -cvE $'^shared/[0-9]+: OK\r$')
+((cut == 0)) && pass || fail "two checks on one pipe: $cut verdicts cut"
 expect "a folder as the list" 1 "" '^korvex-host: dir: read error$' -- "${windows[@]}" -c dir
 expect "a closed standard input as the list" 1 "" "^korvex-host: 'standard input': read error" \
   -- bash -c '"$@" <&-' _ "${windows[@]}" -c -
