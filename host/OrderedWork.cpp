@@ -87,15 +87,18 @@ void Await(WorkQueue& Q, std::unique_lock<std::mutex>& Guard, const WorkQueue::S
 }
 
 // Delivers slots from the front while they are done, or while MustWait says
-// that the caller must wait for the next. The lock is let go meanwhile.
+// that the caller must wait for the next. The lock is let go meanwhile, once
+// for all the slots done at the front.
 template <typename Condition> void DeliverFront(WorkQueue& Q, std::unique_lock<std::mutex>& Guard, Condition MustWait) {
     while (!Q.Slots.empty() && (Q.Slots.front().Done || MustWait())) {
         Await(Q, Guard, Q.Slots.front());
-        WorkQueue::Slot First = std::move(Q.Slots.front());
-        Q.Slots.pop_front();
-        if (Q.Taken > 0) --Q.Taken;
+        for (; !Q.Slots.empty() && Q.Slots.front().Done; Q.Slots.pop_front()) {
+            Q.Delivering.push_back(std::move(Q.Slots.front()));
+            if (Q.Taken > 0) --Q.Taken;
+        }
         Guard.unlock();
-        Q.Deliver(First.Item, First.Result);
+        for (const WorkQueue::Slot& S : Q.Delivering) Q.Deliver(S.Item, S.Result);
+        Q.Delivering.clear();
         Guard.lock();
     }
 }

@@ -46,6 +46,7 @@ struct WorkQueue {
     std::deque<Slot> Slots;              // given and not yet delivered, in order
     std::size_t Taken = 0;               // how many of the first slots a worker has taken
     std::vector<Slot*> GivenBack;        // taken, and given back unhashed
+    std::vector<Slot> Delivering;        // the caller's, out of the queue and not yet delivered
     // Read by a worker between the files of its batch, without the lock.
     std::atomic<const Slot*> Awaited = nullptr;
     std::atomic<std::size_t> Idle = 0;  // workers waiting for an item
