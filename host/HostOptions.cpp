@@ -109,11 +109,12 @@ std::optional<std::string> CheckOnlyOptionWithout(const Options& Parsed) {
 }
 
 // Options that do not go together, worded as coreutils words its own.
-std::optional<std::string> ConflictIn(const Options& Parsed, std::optional<bool> Tagged) {
+std::optional<std::string> ConflictIn(const Options& Parsed, std::optional<bool> Tagged, bool TextAfterTag) {
     if (!Parsed.PluginPath.empty() && !Parsed.Algorithms.empty())
         return "the --plugin and --algorithm options cannot be used together";
     if (Tagged == false && Parsed.Algorithms.size() > 1) return "the --untagged option takes one --algorithm at most";
     if (Parsed.List && !Parsed.Operands.empty()) return "extra operand '" + AsGiven(Parsed.Operands[0]) + "'";
+    if (Tagged == true && TextAfterTag) return "--tag does not support --text mode";
     if (!Parsed.Check) return CheckOnlyOptionWithout(Parsed);
     if (Tagged == true) return "the --tag option is meaningless when verifying checksums";
     if (Tagged == false) return "the --untagged option is meaningless when verifying checksums";
@@ -184,6 +185,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& Argument
     opterr = 0;
     optind = 1;
     std::optional<bool> Tagged; // --tag or --untagged, the last one given
+    // As in coreutils, --tag means binary mode, and a --text after it asks
+    // for a mark that tagged lines cannot carry.
+    bool TextAfterTag = false;
     for (int Option; (Option = getopt_long(Argc, Argv, ShortOptions, LongOptions, nullptr)) != -1;) {
         switch (Option) {
         case 'a': Parsed.Algorithms.push_back(Kept(optarg)); break;
@@ -197,6 +201,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& Argument
             // read alike: only the mark in the output differs.
             Parsed.Binary = Option == 'b';
             Parsed.BinaryOrText = true;
+            TextAfterTag = !Parsed.Binary;
             break;
         case 'c': Parsed.Check = true; break;
         // Of --warn, --quiet and --status the last one given holds, as in coreutils.
@@ -212,7 +217,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& Argument
         case QuietOption: Parsed.Quiet = true, Parsed.Warn = false, Parsed.Status = false; break;
         case StatusOption: Parsed.Status = true, Parsed.Warn = false, Parsed.Quiet = false; break;
         case IgnoreMissingOption: Parsed.IgnoreMissing = true; break;
-        case TagOption: Tagged = true; break;
+        case TagOption: Tagged = true, TextAfterTag = false; break;
         case UntaggedOption: Tagged = false; break;
         case InfoOption: Parsed.Info = true; break;
         case ListOption: Parsed.List = true; break;
@@ -233,7 +238,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& Argument
         }
     }
     for (int i = optind; i < Argc; ++i) Parsed.Operands.push_back(Kept(Argv[i]));
-    if (auto Reason = ConflictIn(Parsed, Tagged)) return Reason;
+    if (auto Reason = ConflictIn(Parsed, Tagged, TextAfterTag)) return Reason;
     Parsed.Tag = Tagged.value_or(!Parsed.Algorithms.empty());
     // With no file or list, standard input is read, as "sha256sum a | sha256sum -c" and
     // "cat a | sha256sum" do.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The program's arguments, as every name of the host is written: on Windows
@@ -99,6 +100,15 @@ std::size_t TerminalWidth(int Fd);
 // that the program was started to ignore stays ignored: no handler is ever
 // put in its place.
 void BlankLineOnInterrupt(bool On);
+// The most that one write to a pipe puts in it whole (PIPE_BUF on POSIX
+// systems), however many write to it.
+inline constexpr std::size_t WholeWriteBytes = 4096;
+// Appends Bytes as standard output takes them: on Windows each newline as
+// CR LF, as the C runtime's text mode writes it.
+void AppendAsWritten(std::string& To, std::string_view Bytes);
+// Writes them all to standard output in one call of the system, but where it
+// takes part and the rest follows. False with errno set on failure.
+bool WriteStandardOutput(const char* Bytes, std::size_t Count);
 // True when the reader of the output went away (as "| head -1" does): there
 // is nobody left to tell. Called right after the write failed, with its errno.
 bool ReaderWentAway(int Error);

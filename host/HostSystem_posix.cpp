@@ -229,4 +229,22 @@ void BlankLineOnInterrupt(bool On) {
     KeepInterruptHandler();
 }
 
+static_assert(WholeWriteBytes <= PIPE_BUF);
+
+void AppendAsWritten(std::string& To, std::string_view Bytes) { To.append(Bytes); }
+
+bool WriteStandardOutput(const char* Bytes, std::size_t Count) {
+    while (Count > 0) {
+        const ssize_t Written = write(STDOUT_FILENO, Bytes, Count);
+        if (Written < 0 && errno == EINTR) continue;
+        if (Written < 0) return false;
+        if (Written == 0) {
+            errno = EIO;
+            return false;
+        }
+        Bytes += Written, Count -= std::size_t(Written);
+    }
+    return true;
+}
+
 bool ReaderWentAway(int Error) { return Error == EPIPE; }

@@ -345,6 +345,42 @@ void BlankLineOnInterrupt(bool On) {
     KeepInterruptHandler();
 }
 
+void AppendAsWritten(std::string& To, std::string_view Bytes) {
+    for (std::size_t At = 0; At < Bytes.size();) {
+        const std::size_t Newline = std::min(Bytes.find('\n', At), Bytes.size());
+        To.append(Bytes.substr(At, Newline - At));
+        if (Newline < Bytes.size()) To.append("\r\n");
+        At = Newline + 1;
+    }
+}
+
+// Through the system, not the C runtime, whose text mode would write a long
+// piece in several calls that end anywhere.
+bool WriteStandardOutput(const char* Bytes, std::size_t Count) {
+    const HANDLE Output = HandleOf(1);
+    while (Count > 0) {
+        DWORD Written = 0;
+        if (Output == INVALID_HANDLE_VALUE || !WriteFile(Output, Bytes, DWORD(Count), &Written, nullptr)) {
+            switch (Output == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : GetLastError()) {
+            case ERROR_INVALID_HANDLE: errno = EBADF; break;
+            case ERROR_DISK_FULL:
+            case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+            case ERROR_BROKEN_PIPE:
+            case ERROR_NO_DATA:
+            case ERROR_PIPE_NOT_CONNECTED: errno = EPIPE; break;
+            default: errno = EIO;
+            }
+            return false;
+        }
+        if (Written == 0) {
+            errno = EIO;
+            return false;
+        }
+        Bytes += Written, Count -= Written;
+    }
+    return true;
+}
+
 // The C runtime reports a closed pipe as EINVAL; the system's own code tells.
 bool ReaderWentAway(int Error) {
     const DWORD Code = GetLastError();

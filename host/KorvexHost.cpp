@@ -7,6 +7,7 @@
 #include "FileProblem.h"
 #include "HostOptions.h"
 #include "HostSystem.h"
+#include "LineOutput.h"
 #include "ListInput.h"
 #include "OrderedWork.h"
 #include "PluginCatalog.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -37,38 +39,35 @@ int UsageError(const std::string& Reason) {
 // Standard output, with the first write error kept for the exit, and the
 // progress line, which shares standard error and maybe the screen.
 struct Output {
-    int Error = 0;
-    bool Failed = false;
+    LineOutput Lines;
     bool ReaderGone = false;
     Progress Shown;
 };
 
 void NoteFailure(Output& Out) {
-    if (!Out.Failed) {
-        Out.Error = errno;
-        Out.ReaderGone = ReaderWentAway(Out.Error);
-    }
-    Out.Failed = true;
+    if (!Out.ReaderGone) Out.ReaderGone = ReaderWentAway(Out.Lines.Error);
 }
 
-void Emit(Output& Out, const std::string& Line, char End = '\n') {
+void Emit(Output& Out, std::string_view Line, std::string_view End = "\n") {
     if (Out.Shown.SharesScreen) ClearProgress(Out.Shown);
-    if (std::fwrite(Line.data(), 1, Line.size(), stdout) != Line.size() || std::fputc(End, stdout) == EOF)
-        NoteFailure(Out);
+    const bool Failed = Out.Lines.Failed;
+    AddLine(Out.Lines, Line, End);
+    if (!Failed && Out.Lines.Failed) NoteFailure(Out);
 }
 
 // Before anything goes to standard error, so that the two stay in order.
 void Flush(Output& Out) {
     ClearProgress(Out.Shown);
-    if (std::fflush(stdout) != 0) NoteFailure(Out);
+    const bool Failed = Out.Lines.Failed;
+    if (!FlushLines(Out.Lines) && !Failed) NoteFailure(Out);
 }
 
 // Flushes, and says what went wrong if anything did: status 1, or 0.
 int CloseOutput(Output& Out) {
     Flush(Out);
-    if (!Out.Failed && !std::ferror(stdout)) return 0;
+    if (!Out.Lines.Failed) return 0;
     if (Out.ReaderGone) return 1;
-    if (Out.Error) std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Error));
+    if (Out.Lines.Error) std::fprintf(stderr, "korvex-host: write error: %s\n", std::strerror(Out.Lines.Error));
     else std::fputs("korvex-host: write error\n", stderr);
     return 1;
 }
@@ -225,7 +224,8 @@ int HashFiles(const RunPlugins& P, const Options& Opts, Output& Out) {
             Status = 1;
         } else {
             const LineLayout Layout{Opts.Tag, Opts.Binary, Opts.Zero, P.Algorithms[Item.Plugin].Name};
-            Emit(Out, FormatChecksumLine(*Result.Digest, Name, Layout), Opts.Zero ? '\0' : '\n');
+            Emit(Out, FormatChecksumLine(*Result.Digest, Name, Layout),
+                 Opts.Zero ? std::string_view("", 1) : std::string_view("\n"));
         }
         if (!LastOfFile) return;
         if (Name == "-") {
@@ -384,7 +384,11 @@ int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListN
 
 int Run(const Options& Opts, Output& Out) {
     if (Opts.Help) {
-        std::fputs(Usage, stdout);
+        for (std::string_view Rest = Usage; !Rest.empty();) {
+            const std::size_t End = std::min(Rest.find('\n'), Rest.size());
+            Emit(Out, Rest.substr(0, End));
+            Rest.remove_prefix(std::min(End + 1, Rest.size()));
+        }
         return 0;
     }
     if (Opts.Version) {
@@ -425,6 +429,7 @@ int main(int Argc, char** Argv) {
     Options Opts;
     if (const std::optional<std::string> Reason = ParseOptions(Arguments, Opts)) return UsageError(*Reason);
     Output Out;
+    StartLineOutput(Out.Lines);
     const int Status = Run(Opts, Out);
     return std::max(Status, CloseOutput(Out));
 }

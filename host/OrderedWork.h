@@ -6,6 +6,7 @@
 
 #include "HostSystem.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -44,12 +45,16 @@ struct WorkQueue {
     std::condition_variable ResultReady; // for the caller, waiting for Awaited
     std::deque<Slot> Slots;              // given and not yet delivered, in order
     std::size_t Taken = 0;               // how many of the first slots a worker has taken
-    const Slot* Awaited = nullptr;
+    std::vector<Slot*> GivenBack;        // taken, and given back unhashed
+    std::vector<Slot> Delivering;        // the caller's, out of the queue and not yet delivered
+    // Read by a worker between the files of its batch, without the lock.
+    std::atomic<const Slot*> Awaited = nullptr;
+    std::atomic<std::size_t> Idle = 0;  // workers waiting for an item
+    std::atomic<std::size_t> Woken = 0; // of those, how many were called and are yet to take one
     std::size_t Window = 1;
     bool Closing = false;
     std::vector<Worker> Workers;
     std::size_t MostWorkers = 0;
-    std::size_t Idle = 0; // workers waiting for an item
     bool CannotStartMore = false;
 };
 

@@ -2,7 +2,9 @@
 // definitions: STAND_IN_NAME and STAND_IN_LENGTH, what Init gives;
 // STAND_IN_ANSWER, what GetHash writes whatever MaxLen is, in place of a
 // digest of that length; STAND_IN_WITHOUT_GETHASH, no GetHash at all;
-// STAND_IN_UNTERMINATED, a name that Init writes without its zero byte. Loaded,
+// STAND_IN_UNTERMINATED, a name that Init writes without its zero byte.
+// STAND_IN_MEET, how many calls each GetHash waits to be in progress at once
+// (for 2 s at most), the most that were leaving a file "most-at-once". Loaded,
 // it leaves a file named "loaded-" and its name in the current folder, so that
 // a host that must not load it is caught doing so.
 #include "Korvex_GOST.h"
@@ -10,6 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#ifdef STAND_IN_MEET
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
 
 #ifndef STAND_IN_NAME
 #define STAND_IN_NAME "STAND-IN"
@@ -23,6 +30,26 @@ namespace {
 __attribute__((constructor)) void MarkLoaded() {
     if (std::FILE* Mark = std::fopen("loaded-" STAND_IN_NAME, "w")) std::fclose(Mark);
 }
+
+#ifdef STAND_IN_MEET
+std::atomic<int> AtOnce, MostAtOnce;
+
+void Meet() {
+    const int Now = ++AtOnce;
+    for (int Most = MostAtOnce; Now > Most && !MostAtOnce.compare_exchange_weak(Most, Now);) {
+    }
+    for (int Wait = 0; Wait < 200 && MostAtOnce < STAND_IN_MEET; ++Wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    --AtOnce;
+}
+
+__attribute__((destructor)) void WriteMostAtOnce() {
+    if (std::FILE* Most = std::fopen("most-at-once", "w")) {
+        std::fprintf(Most, "%d\n", MostAtOnce.load());
+        std::fclose(Most);
+    }
+}
+#endif
 
 } // namespace
 
@@ -40,6 +67,9 @@ KORVEX_EXPORT std::int32_t KORVEX_CALL Init(char* Dest, std::int32_t MaxLen) noe
 
 #ifndef STAND_IN_WITHOUT_GETHASH
 KORVEX_EXPORT std::int32_t KORVEX_CALL GetHash(const char*, char* Dest, std::int32_t) noexcept {
+#ifdef STAND_IN_MEET
+    Meet();
+#endif
 #ifdef STAND_IN_ANSWER
     std::strcpy(Dest, STAND_IN_ANSWER);
     return std::int32_t(std::strlen(STAND_IN_ANSWER));

@@ -173,6 +173,18 @@ same_as() {
 same_as_j1() { same_as j1 "$@"; }
 same_as_j1 "-j 4" "$host" -j 4 "${names[@]}"
 same_as_j1 "-j 1024" "$host" -j 1024 "${names[@]}"
+# -j N keeps N files in work whatever their sizes: each call of this
+# stand-in waits for 8 to be in progress at once, and tells how many were.
+stand_in "$work/meeting.so" STAND_IN_MEET=8 || fail "the meeting stand-in does not build"
+stand_in_digest=$(printf '0123456789abcdef%.0s' 1 2 3 4)
+for i in 1 2 3 4 5 6 7 8; do echo "$stand_in_digest  f$i"; done > meeting.list
+for args in "f1 f2 f3 f4 f5 f6 f7 f8" "-c meeting.list"; do
+  read -ra argv <<<"$args"
+  rm -f most-at-once
+  "$host" --plugin "$work/meeting.so" -j 8 "${argv[@]}" > /dev/null
+  [[ $(cat most-at-once 2>/dev/null) == 8 ]] && pass ||
+    fail "-j 8, $args: at most $(cat most-at-once 2>/dev/null) of 8 files in work at once"
+done
 # Each worker holds a file open: no more start than the descriptor limit allows.
 head -c $((1 << 20)) /dev/zero > megabyte
 yes "$("$host" megabyte)" | head -n 2000 > busy.list
@@ -417,6 +429,15 @@ check mode|-c good.list
 --help|--help
 CASES
 expect "a reader that goes away" 0 "$(untagged "$abc" abc)" '^$' -- bash -c '"$0" abc "$@" | head -1' "$host" "${names[@]:0:40}"
+# Runs that share a pipe, as xargs -P gives them, never cut each other's
+# lines (the writes themselves: system_calls_test.sh).
+mkdir shared
+for i in $(seq 1 500); do printf "$i" > "shared/$i"; done
+"$host" shared/* > shared.list
+cut=$(find shared shared shared -type f | xargs -n 500 -P 2 "$host" | grep -cvE '^[0-9a-f]{64}  shared/[0-9]+$')
+((cut == 0)) && pass || fail "two runs on one pipe: $cut lines cut"
+cut=$(yes shared.list | head -n 6 | xargs -n 1 -P 2 "$host" -c | grep -cvE '^shared/[0-9]+: OK$')
+((cut == 0)) && pass || fail "two checks on one pipe: $cut verdicts cut"
 
 # Without /proc the program cannot tell where it is: it must not fall back on
 # a plug-in in the current folder, which would run that folder's code.

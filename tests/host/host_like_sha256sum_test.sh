@@ -109,7 +109,7 @@ a folder as the list|{abc}  abc\n|-c dir
 CASES
 
 for args in "abc md" "--tag abc md" "-z abc md" "--tag -z abc md" "-b abc md" "-t abc md" "-bt abc" "-tb abc" \
-  "-b -z abc" "-b --tag abc" "--binary --text abc"; do
+  "-b -z abc" "-b --tag abc" "--binary --text abc" "-t --tag abc" "--tag -t -b abc"; do
   read -ra argv <<<"$args"
   side_by_side "hash mode: $args" "" "${argv[@]}"
 done
@@ -196,6 +196,9 @@ an abbreviation given a value, named in full|--stat=1 abc
 an unknown short option|-x abc
 --binary with --check|-c -b abc
 --text with --check|-c --text abc
+--text after --tag|--tag --text abc
+--text after --tag and --binary|--tag -b -t abc
+--text after --tag, before what needs --check|--tag -t --status abc
 an ambiguous --t|--t abc
 CASES
 side_by_side "a list that does not open" "" -c missing.list

@@ -7,8 +7,9 @@
 # they give natively, and so does the install's layout, the release's, where
 # the program in a folder of its own finds the DLLs in the folder above. A
 # program whose path the ANSI code page cannot write says so.
-# Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR WINE,
-# WINE being the build's runner (wine, or scripts/wine64 for the 64-bit build).
+# Usage: windows_host_test.sh KORVEX_HOST_EXE NATIVE_KORVEX_HOST CMAKE BUILD_DIR WINE -- COMPILER [FLAG]...,
+# WINE being the build's runner (wine, or scripts/wine64 for the 64-bit build),
+# COMPILER the one that builds the stand-in plug-ins (StandInPlugin.cpp).
 set -u
 source "$(dirname "$(realpath "$0")")/../support/cli_expect.sh"
 exe=$(realpath "$1")
@@ -16,6 +17,8 @@ native=$(realpath "$2")
 cmake=$3
 build=$(realpath "$4")
 wine=$5
+shift 6
+stand_in_compiler=("$@")
 skip_without_runner "$wine"
 in_work_folder
 windows=("$wine" "$exe")
@@ -61,6 +64,21 @@ for args in "abc m32" "-c list" "--info"; do
     -- bash -c '"$@" >&-' _ "${windows[@]}" $args
 done
 expect "a reader that goes away" 0 "$(untagged "$abc" abc)" '^$' -- bash -c '"$@" abc f* | head -1' _ "${windows[@]}"
+# Runs that share a pipe, as xargs -P gives them, never cut each other's lines.
+mkdir shared
+for i in $(seq 1 500); do printf "$i" > "shared/$i"; done
+"$native" shared/* > shared.list
+cut=$(find shared shared shared -type f | xargs -n 500 -P 2 "${windows[@]}" | grep -cvE $'^[0-9a-f]{64}  shared/[0-9]+\r$')
+((cut == 0)) && pass || fail "two runs on one pipe: $cut lines cut"
+cut=$(yes shared.list | head -n 4 | xargs -n 1 -P 2 "${windows[@]}" -c | grep -cvE $'^shared/[0-9]+: OK\r$')
+((cut == 0)) && pass || fail "two checks on one pipe: $cut verdicts cut"
+# -j N keeps N files in work whatever their sizes: each call of this
+# stand-in waits for 8 to be in progress at once, and tells how many were.
+stand_in meeting.dll STAND_IN_MEET=8 || fail "the meeting stand-in does not build"
+rm -f most-at-once
+"${windows[@]}" --plugin meeting.dll -j 8 f1 f2 f3 f4 f5 f6 f7 f8 > /dev/null
+most=$(tr -d '\r' < most-at-once 2>/dev/null)
+[[ $most == 8 ]] && pass || fail "-j 8: at most $most of 8 files in work at once"
 expect "a folder as the list" 1 "" '^korvex-host: dir: read error$' -- "${windows[@]}" -c dir
 expect "a closed standard input as the list" 1 "" "^korvex-host: 'standard input': read error" \
   -- bash -c '"$@" <&-' _ "${windows[@]}" -c -
