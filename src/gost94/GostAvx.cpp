@@ -6,8 +6,7 @@
 
 #if defined(KORVEX_HAVE_X86_PATHS)
 
-#include "GostBlocks.h"
-#include "GostPsiSequence.h"
+#include "GostKeysAhead_x86.h"
 #include "GostSimd_x86.h"
 
 namespace {
@@ -28,20 +27,11 @@ using AvxFields = ExtractBits;
 using AvxFields = ShiftAndMask;
 #endif
 
-// psi^61 of what is known before the rounds is done beside them; after them
-// only psi^74(S), whose windows lie a chunk either side of S, rather than
-// psi^61 after psi^13, four chunks deep.
-struct AvxStep {
-    __attribute__((target("avx"))) void operator()(Word256& H, const Word256& M) const {
-        CompressSimd<AvxFields, SequenceWindows, MixSchedule::BesideRounds>(H, M);
-    }
-};
-
 } // namespace
 
 __attribute__((target("avx"), flatten)) KORVEX_NO_CLONE void GostRunAvx(Word256& H, Word256* Sum,
                                                                         const std::uint8_t* Blocks, std::size_t Count) {
-    RunBlocks(H, Sum, Blocks, Count, AvxStep{});
+    RunKeysAhead<AvxFields>(H, Sum, Blocks, Count);
 }
 
 #endif
