@@ -20,7 +20,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 // A^N on the value's 64-bit quarters: bit q of Of[i] says that quarter i of
 // A^N(X) takes quarter q of X.
@@ -122,16 +121,6 @@ __attribute__((target("avx"))) inline Word256 WordsOf(const Halves& X) {
             std::uint32_t(_mm_extract_epi32(X.High, 2)), std::uint32_t(_mm_extract_epi32(X.High, 3))};
 }
 
-// The first three passes, pair I's keys 2(I % 4) and 2(I % 4) + 1, each
-// pair followed by its share of the vector work. In one piece, before the
-// rounds or among them, that work would hold the rounds behind it back from
-// the processor's schedulers.
-template <typename Fields, typename Work, int... I>
-__attribute__((target("avx"), always_inline)) inline void
-ForwardPassesBeside(Chains& C, const StepKeys& Keys, Work& Share, std::integer_sequence<int, I...>) {
-    ((ForwardPasses<Fields, I % 4>(C, Keys), Share(std::integral_constant<int, I>{})), ...);
-}
-
 // The run: the keys of each block but the first made as the block before
 // ends, psi^61(H xor psi(M)) and the next keys' offsets among the rounds,
 // psi^74(S) after them.
@@ -154,21 +143,27 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         const bool More = Blocks != End;
         // Past the last block the offsets are made of its own bytes again, and never used.
         const Halves Next = LoadHalves(LoadBlock(More ? Blocks : Blocks - 32));
-        Halves Early, Offset0, Offset1, Offset2, Offset3;
-        // psi^61(H xor psi(M)), then the next block's key offsets, one key after each pair.
-        auto Share = [&](auto Pair) __attribute__((target("ssse3"), always_inline)) {
-            if constexpr (Pair == 0) Early = Xor(H, SequenceWindows::Power<1>(LoadHalves(M)));
-            else if constexpr (Pair == 1) Early = SequenceWindows::Power<61>(Early);
-            else if constexpr (Pair == 2) Offset0 = KeyOffset<0>(Early, Next, C3Key, C3NextKey);
-            else if constexpr (Pair == 3) Offset1 = KeyOffset<1>(Early, Next, C3Key, C3NextKey);
-            else if constexpr (Pair == 4) Offset2 = KeyOffset<2>(Early, Next, C3Key, C3NextKey);
-            else if constexpr (Pair == 5) Offset3 = KeyOffset<3>(Early, Next, C3Key, C3NextKey);
-        };
         // Rounds add their subkeys straight from memory; without this the
         // compiler may keep them in vector registers and move each one out.
         asm("" : : "r"(&Keys) : "memory");
         Chains C = ChainsOf(WordsOf(H));
-        ForwardPassesBeside<Fields>(C, Keys, Share, std::make_integer_sequence<int, 12>{});
+        // The vector work, psi^61(H xor psi(M)) and then the next block's key
+        // offsets, in shares after each of the first round pairs. In one
+        // piece, before the rounds or among them, it would hold the rounds
+        // behind it back from the processor's schedulers.
+        ForwardPasses<Fields, 0>(C, Keys);
+        Halves Early = Xor(H, SequenceWindows::Power<1>(LoadHalves(M)));
+        ForwardPasses<Fields, 1>(C, Keys);
+        Early = SequenceWindows::Power<61>(Early);
+        ForwardPasses<Fields, 2>(C, Keys);
+        const Halves Offset0 = KeyOffset<0>(Early, Next, C3Key, C3NextKey);
+        ForwardPasses<Fields, 3>(C, Keys);
+        const Halves Offset1 = KeyOffset<1>(Early, Next, C3Key, C3NextKey);
+        ForwardPasses<Fields, 0>(C, Keys);
+        const Halves Offset2 = KeyOffset<2>(Early, Next, C3Key, C3NextKey);
+        ForwardPasses<Fields, 1>(C, Keys);
+        const Halves Offset3 = KeyOffset<3>(Early, Next, C3Key, C3NextKey);
+        ForwardPasses<Fields, 2, 3, 0, 1, 2, 3>(C, Keys);
         ReversePass<Fields>(C, Keys);
         const Word256 S = ResultOf(C);
         // Straight from the rounds' registers: a store and a wider load would stall.
