@@ -70,20 +70,15 @@ template <typename Fields> __attribute__((always_inline)) inline void ReversePas
     RoundPairs<Fields, 1, 0>(C, Keys);
 }
 
-// The chains start from the quarters of H, each its high word first.
-inline Chains ChainsOf(const Word256& H) { return {H[1], H[0], H[3], H[2], H[5], H[4], H[7], H[6]}; }
-
-// The closing exchange of the halves.
-inline Word256 ResultOf(const Chains& C) { return {C.A0, C.B0, C.A1, C.B1, C.A2, C.B2, C.A3, C.B3}; }
-
 // Encrypts the four quarters of H, each under its own key, into S.
 template <typename Fields>
 __attribute__((always_inline)) inline void EncryptQuarters(const Word256& H, const StepKeys& Keys, Word256& S) {
     // Rounds add their subkeys straight from memory; without this the
     // compiler may keep them in vector registers and move each one out.
     asm("" : : "r"(&Keys) : "memory");
-    Chains C = ChainsOf(H);
+    Chains C = {H[1], H[0], H[3], H[2], H[5], H[4], H[7], H[6]};
     ForwardPasses<Fields, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(C, Keys);
     ReversePass<Fields>(C, Keys);
-    S = ResultOf(C);
+    // The closing exchange of the halves.
+    S = {C.A0, C.B0, C.A1, C.B1, C.A2, C.B2, C.A3, C.B3};
 }

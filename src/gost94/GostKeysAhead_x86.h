@@ -80,15 +80,30 @@ template <int N> __attribute__((target("ssse3"))) inline Halves KeyOf(const Halv
     return {KeyWords<N, 0>(X), KeyWords<N, 1>(X)};
 }
 
+// P(A^N(X)) of a value known at compile time, by the same shuffles.
+constexpr Word256 KeyOfConstant(int N, const Word256& X) {
+    Word256 Key{};
+    for (int Half = 0; Half < 2; ++Half)
+        for (int FromHigh = 0; FromHigh < 2; ++FromHigh)
+            for (int Layer = 0; Layer < 2; ++Layer) {
+                const KeyShuffle Mask = KeyShuffleOf(N, Half, FromHigh, Layer);
+                for (int Byte = 0; Byte < 16; ++Byte)
+                    if (Mask.Bytes[Byte] != 0x80) {
+                        const int Source = 16 * FromHigh + Mask.Bytes[Byte];
+                        Key[4 * Half + Byte / 4] ^= (X[Source / 4] >> (8 * (Source % 4)) & 0xFF) << (8 * (Byte % 4));
+                    }
+            }
+    return Key;
+}
+
+// The constant's shares of keys 2 and 3, P(C3) and P(A(C3)).
+inline constexpr Word256 C3Keys[2] = {KeyOfConstant(0, C3), KeyOfConstant(1, C3)};
+
 // What the keys take from the step's inputs beside psi^74(S): key J takes
-// P(A^J(E) xor A^2J(M) xor C_J), E being psi^61(H xor psi(M)). C3Key and
-// C3NextKey are P(C3) and P(A(C3)), the constant's shares of keys 2 and 3.
-template <int J>
-__attribute__((target("ssse3"))) inline Halves KeyOffset(const Halves& E, const Halves& M, const Halves& C3Key,
-                                                         const Halves& C3NextKey) {
+// P(A^J(E) xor A^2J(M) xor C_J), E being psi^61(H xor psi(M)).
+template <int J> __attribute__((target("ssse3"))) inline Halves KeyOffset(const Halves& E, const Halves& M) {
     const Halves Offset = Xor(KeyOf<J>(E), KeyOf<2 * J>(M));
-    if constexpr (J == 2) return Xor(Offset, C3Key);
-    else if constexpr (J == 3) return Xor(Offset, C3NextKey);
+    if constexpr (J >= 2) return Xor(Offset, LoadHalves(C3Keys[J - 2]));
     else return Offset;
 }
 
@@ -113,12 +128,20 @@ __attribute__((target("ssse3"), always_inline)) inline void StoreKeys(const Halv
     StoreKeyWords(KeyWords<3, 1>(Y), Offset3.High, Keys.Words[3] + 4);
 }
 
-// The value's words, for the rounds' registers.
-__attribute__((target("avx"))) inline Word256 WordsOf(const Halves& X) {
-    return {std::uint32_t(_mm_cvtsi128_si32(X.Low)),     std::uint32_t(_mm_extract_epi32(X.Low, 1)),
-            std::uint32_t(_mm_extract_epi32(X.Low, 2)),  std::uint32_t(_mm_extract_epi32(X.Low, 3)),
-            std::uint32_t(_mm_cvtsi128_si32(X.High)),    std::uint32_t(_mm_extract_epi32(X.High, 1)),
-            std::uint32_t(_mm_extract_epi32(X.High, 2)), std::uint32_t(_mm_extract_epi32(X.High, 3))};
+// The rounds' registers straight from the value's vectors and back, each
+// chain its quarter's high word first: a store and a load of another width
+// would stall.
+__attribute__((target("avx"), always_inline)) inline Chains ChainsOf(const Halves& H) {
+    return {std::uint32_t(_mm_extract_epi32(H.Low, 1)),  std::uint32_t(_mm_cvtsi128_si32(H.Low)),
+            std::uint32_t(_mm_extract_epi32(H.Low, 3)),  std::uint32_t(_mm_extract_epi32(H.Low, 2)),
+            std::uint32_t(_mm_extract_epi32(H.High, 1)), std::uint32_t(_mm_cvtsi128_si32(H.High)),
+            std::uint32_t(_mm_extract_epi32(H.High, 3)), std::uint32_t(_mm_extract_epi32(H.High, 2))};
+}
+
+// The closing exchange of the halves.
+__attribute__((target("sse2"), always_inline)) inline Halves ResultOf(const Chains& C) {
+    return {_mm_setr_epi32(int(C.A0), int(C.B0), int(C.A1), int(C.B1)),
+            _mm_setr_epi32(int(C.A2), int(C.B2), int(C.A3), int(C.B3))};
 }
 
 // The run: the keys of each block but the first made as the block before
@@ -130,8 +153,6 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
     if (Count == 0) return;
     const std::uint8_t* const End = Blocks + 32 * Count;
     Word256 LocalSum = Sum ? *Sum : Word256{};
-    const Halves C3Halves = LoadHalves(C3);
-    const Halves C3Key = KeyOf<0>(C3Halves), C3NextKey = KeyOf<1>(C3Halves);
     Halves H = LoadHalves(State);
     // The first block's keys as the standard makes them.
     StepKeys Keys;
@@ -145,8 +166,8 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         const Halves Next = LoadHalves(LoadBlock(More ? Blocks : Blocks - 32));
         // Rounds add their subkeys straight from memory; without this the
         // compiler may keep them in vector registers and move each one out.
-        asm("" : : "r"(&Keys) : "memory");
-        Chains C = ChainsOf(WordsOf(H));
+        asm("" : "+m"(Keys));
+        Chains C = ChainsOf(H);
         // The vector work, psi^61(H xor psi(M)) and then the next block's key
         // offsets, in shares after each of the first round pairs. In one
         // piece, before the rounds or among them, it would hold the rounds
@@ -156,19 +177,16 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         ForwardPasses<Fields, 1>(C, Keys);
         Early = SequenceWindows::Power<61>(Early);
         ForwardPasses<Fields, 2>(C, Keys);
-        const Halves Offset0 = KeyOffset<0>(Early, Next, C3Key, C3NextKey);
+        const Halves Offset0 = KeyOffset<0>(Early, Next);
         ForwardPasses<Fields, 3>(C, Keys);
-        const Halves Offset1 = KeyOffset<1>(Early, Next, C3Key, C3NextKey);
+        const Halves Offset1 = KeyOffset<1>(Early, Next);
         ForwardPasses<Fields, 0>(C, Keys);
-        const Halves Offset2 = KeyOffset<2>(Early, Next, C3Key, C3NextKey);
+        const Halves Offset2 = KeyOffset<2>(Early, Next);
         ForwardPasses<Fields, 1>(C, Keys);
-        const Halves Offset3 = KeyOffset<3>(Early, Next, C3Key, C3NextKey);
+        const Halves Offset3 = KeyOffset<3>(Early, Next);
         ForwardPasses<Fields, 2, 3, 0, 1, 2, 3>(C, Keys);
         ReversePass<Fields>(C, Keys);
-        const Word256 S = ResultOf(C);
-        // Straight from the rounds' registers: a store and a wider load would stall.
-        const Halves Y = SequenceWindows::Power<74>({_mm_setr_epi32(int(S[0]), int(S[1]), int(S[2]), int(S[3])),
-                                                     _mm_setr_epi32(int(S[4]), int(S[5]), int(S[6]), int(S[7]))});
+        const Halves Y = SequenceWindows::Power<74>(ResultOf(C));
         H = Xor(Early, Y);
         if (!More) break;
         StoreKeys(Y, Offset0, Offset1, Offset2, Offset3, Keys);
