@@ -111,21 +111,45 @@ __attribute__((target("sse2"))) inline void StoreKeyWords(__m128i Words, __m128i
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Key), _mm_xor_si128(Words, Offset));
 }
 
+// The first words of the four keys, words 0 to 3 of each.
+struct FirstWords {
+    __m128i Key0, Key1, Key2, Key3;
+};
+
 // The keys P(A^J(Y)) xor their offsets, the first words of every key first:
 // the first rounds take those, and the later words have rounds to arrive in.
 // The offsets are values of their own, not an aggregate, which the compiler
-// would keep in memory.
-__attribute__((target("ssse3"), always_inline)) inline void StoreKeys(const Halves& Y, const Halves& Offset0,
-                                                                      const Halves& Offset1, const Halves& Offset2,
-                                                                      const Halves& Offset3, StepKeys& Keys) {
-    StoreKeyWords(KeyWords<0, 0>(Y), Offset0.Low, Keys.Words[0]);
-    StoreKeyWords(KeyWords<1, 0>(Y), Offset1.Low, Keys.Words[1]);
-    StoreKeyWords(KeyWords<2, 0>(Y), Offset2.Low, Keys.Words[2]);
-    StoreKeyWords(KeyWords<3, 0>(Y), Offset3.Low, Keys.Words[3]);
+// would keep in memory. The first words are also given back, for the first
+// round pair to take from the vectors rather than from the stores.
+__attribute__((target("ssse3"), always_inline)) inline FirstWords StoreKeys(const Halves& Y, const Halves& Offset0,
+                                                                            const Halves& Offset1,
+                                                                            const Halves& Offset2,
+                                                                            const Halves& Offset3, StepKeys& Keys) {
+    const FirstWords First = {
+        _mm_xor_si128(KeyWords<0, 0>(Y), Offset0.Low), _mm_xor_si128(KeyWords<1, 0>(Y), Offset1.Low),
+        _mm_xor_si128(KeyWords<2, 0>(Y), Offset2.Low), _mm_xor_si128(KeyWords<3, 0>(Y), Offset3.Low)};
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[0]), First.Key0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[1]), First.Key1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[2]), First.Key2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[3]), First.Key3);
     StoreKeyWords(KeyWords<0, 1>(Y), Offset0.High, Keys.Words[0] + 4);
     StoreKeyWords(KeyWords<1, 1>(Y), Offset1.High, Keys.Words[1] + 4);
     StoreKeyWords(KeyWords<2, 1>(Y), Offset2.High, Keys.Words[2] + 4);
     StoreKeyWords(KeyWords<3, 1>(Y), Offset3.High, Keys.Words[3] + 4);
+    return First;
+}
+
+template <int Index> __attribute__((target("avx"), always_inline)) inline std::uint32_t WordOf(__m128i Words) {
+    return std::uint32_t(_mm_extract_epi32(Words, Index));
+}
+
+// The first round pair with its subkeys straight from the key vectors: the
+// stores, read back, would add their latency to the block's first round.
+template <typename Fields>
+__attribute__((target("avx"), always_inline)) inline void FirstRoundPair(Chains& C, const FirstWords& First) {
+    RoundPairsWith<Fields>(C, WordOf<0>(First.Key0), WordOf<0>(First.Key1), WordOf<0>(First.Key2),
+                           WordOf<0>(First.Key3), WordOf<1>(First.Key0), WordOf<1>(First.Key1), WordOf<1>(First.Key2),
+                           WordOf<1>(First.Key3));
 }
 
 // The rounds' registers straight from the value's vectors and back, each
@@ -157,6 +181,10 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
     // The first block's keys as the standard makes them.
     StepKeys Keys;
     GenerateKeysSse2(State, LoadBlock(Blocks), Keys);
+    FirstWords First = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys.Words[0])),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys.Words[1])),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys.Words[2])),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys.Words[3]))};
     for (;;) {
         const Word256 M = LoadBlock(Blocks);
         if (Sum) AddBlock(LocalSum, M);
@@ -172,7 +200,7 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         // offsets, in shares after each of the first round pairs. In one
         // piece, before the rounds or among them, it would hold the rounds
         // behind it back from the processor's schedulers.
-        ForwardPasses<Fields, 0>(C, Keys);
+        FirstRoundPair<Fields>(C, First);
         Halves Early = Xor(H, SequenceWindows::Power<1>(LoadHalves(M)));
         ForwardPasses<Fields, 1>(C, Keys);
         Early = SequenceWindows::Power<61>(Early);
@@ -189,7 +217,7 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         const Halves Y = SequenceWindows::Power<74>(ResultOf(C));
         H = Xor(Early, Y);
         if (!More) break;
-        StoreKeys(Y, Offset0, Offset1, Offset2, Offset3, Keys);
+        First = StoreKeys(Y, Offset0, Offset1, Offset2, Offset3, Keys);
     }
     StoreHalves(H, State);
     if (Sum) *Sum = LocalSum;
