@@ -44,22 +44,40 @@ struct Chains {
     std::uint32_t A0, B0, A1, B1, A2, B2, A3, B3;
 };
 
+// Two rounds of all four chains, chain j's subkeys Ka[j] and then Kb[j].
+template <typename Fields>
+__attribute__((always_inline)) inline void RoundPairsWith(Chains& C, const std::uint32_t& Ka0, const std::uint32_t& Ka1,
+                                                          const std::uint32_t& Ka2, const std::uint32_t& Ka3,
+                                                          const std::uint32_t& Kb0, const std::uint32_t& Kb1,
+                                                          const std::uint32_t& Kb2, const std::uint32_t& Kb3) {
+    WideRound<Fields>(C.A0, C.B0, Ka0);
+    WideRound<Fields>(C.A1, C.B1, Ka1);
+    WideRound<Fields>(C.A2, C.B2, Ka2);
+    WideRound<Fields>(C.A3, C.B3, Ka3);
+    WideRound<Fields>(C.B0, C.A0, Kb0);
+    WideRound<Fields>(C.B1, C.A1, Kb1);
+    WideRound<Fields>(C.B2, C.A2, Kb2);
+    WideRound<Fields>(C.B3, C.A3, Kb3);
+}
+
 // Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.
 template <typename Fields, int Ka, int Kb>
 __attribute__((always_inline)) inline void RoundPairs(Chains& C, const StepKeys& Keys) {
-    WideRound<Fields>(C.A0, C.B0, Keys.Words[0][Ka]);
-    WideRound<Fields>(C.A1, C.B1, Keys.Words[1][Ka]);
-    WideRound<Fields>(C.A2, C.B2, Keys.Words[2][Ka]);
-    WideRound<Fields>(C.A3, C.B3, Keys.Words[3][Ka]);
-    WideRound<Fields>(C.B0, C.A0, Keys.Words[0][Kb]);
-    WideRound<Fields>(C.B1, C.A1, Keys.Words[1][Kb]);
-    WideRound<Fields>(C.B2, C.A2, Keys.Words[2][Kb]);
-    WideRound<Fields>(C.B3, C.A3, Keys.Words[3][Kb]);
+    RoundPairsWith<Fields>(C, Keys.Words[0][Ka], Keys.Words[1][Ka], Keys.Words[2][Ka], Keys.Words[3][Ka],
+                           Keys.Words[0][Kb], Keys.Words[1][Kb], Keys.Words[2][Kb], Keys.Words[3][Kb]);
 }
 
 template <typename Fields, int... K>
 __attribute__((always_inline)) inline void ForwardPasses(Chains& C, const StepKeys& Keys) {
     (RoundPairs<Fields, 2 * K, 2 * K + 1>(C, Keys), ...);
+}
+
+// The last pass, its keys in reverse.
+template <typename Fields> __attribute__((always_inline)) inline void ReversePass(Chains& C, const StepKeys& Keys) {
+    RoundPairs<Fields, 7, 6>(C, Keys);
+    RoundPairs<Fields, 5, 4>(C, Keys);
+    RoundPairs<Fields, 3, 2>(C, Keys);
+    RoundPairs<Fields, 1, 0>(C, Keys);
 }
 
 // Encrypts the four quarters of H, each under its own key, into S.
@@ -70,10 +88,7 @@ __attribute__((always_inline)) inline void EncryptQuarters(const Word256& H, con
     asm("" : : "r"(&Keys) : "memory");
     Chains C = {H[1], H[0], H[3], H[2], H[5], H[4], H[7], H[6]};
     ForwardPasses<Fields, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3>(C, Keys);
-    RoundPairs<Fields, 7, 6>(C, Keys);
-    RoundPairs<Fields, 5, 4>(C, Keys);
-    RoundPairs<Fields, 3, 2>(C, Keys);
-    RoundPairs<Fields, 1, 0>(C, Keys);
+    ReversePass<Fields>(C, Keys);
     // The closing exchange of the halves.
     S = {C.A0, C.B0, C.A1, C.B1, C.A2, C.B2, C.A3, C.B3};
 }
