@@ -139,6 +139,14 @@ truncate -s 64G sparse
 # line shows); the screen to interrupted.screen, the status to
 # interrupted.status.
 interrupted() {
+  for _ in 1 2 3; do
+    interrupted_once "$@"
+    # Wine's own end after the console's event is at times a crash (139) or
+    # wineserver's kill (137), with the line or without it: run it again.
+    ((under_wine)) && [[ $(cat interrupted.status) == 13[79] ]] || break
+  done
+}
+interrupted_once() {
   local signal=$1 command
   shift
   rm -f pid status go
