@@ -13,6 +13,7 @@
 #include "PluginCatalog.h"
 #include "Progress.h"
 #include "StandardInput.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <cerrno>

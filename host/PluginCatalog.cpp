@@ -1,10 +1,10 @@
 #include "PluginCatalog.h"
 
 #include "AnsiNames.h"
-#include "ChecksumLines.h"
 #include "FileProblem.h"
 #include "HostSystem.h"
 #include "PluginLibrary.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <cstring>
