@@ -5,7 +5,7 @@
 // and any one named by its path. The family's members are known from the
 // build's table, by file name and by name, whether or not they are there.
 
-#include "PluginLoader.h"
+#include "PluginCalls.h"
 
 #include <string>
 #include <string_view>
@@ -13,24 +13,6 @@
 
 // The start of every plug-in's file name; LibrarySuffix ends it.
 extern const char PluginFilePrefix[];
-
-// A plug-in, once its Init has said its name and the length of its digest text.
-struct IdentifiedPlugin {
-    std::string Path;
-    std::string Name;
-    int DigestLength = 0;
-    LoadedPlugin Loaded;
-};
-
-// Loads the plug-in at Path and asks its Init; false, with a message that
-// names the file in Error, when it is no regular file, does not load, or says
-// what no host can use: a digest length out of range, or a name that no line
-// can carry.
-bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error);
-// What With gives for the file: true with its digest; false with Fault empty
-// when the file was not hashed, or with why its answer is not a digest (of
-// another length than it said, not hex, or longer than the room it had).
-bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string& Digest, std::string& Fault);
 
 // A member of the family, as the build's table has it.
 struct FamilyMember {
