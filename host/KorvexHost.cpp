@@ -73,20 +73,11 @@ int CloseOutput(Output& Out) {
     return 1;
 }
 
-// The plug-ins of a run: what its names stand for, and those that it was asked for.
-struct RunPlugins {
-    IdentifiedPlugin Named;                  // --plugin's
-    PluginCatalog Catalog;                   // the plug-in folder's
-    std::vector<AlgorithmSource> Algorithms; // what -a and a list's tags may name: --plugin's first
-    std::vector<std::size_t> Chosen;         // in Algorithms: --plugin's, each -a's, or the default
-};
-
-constexpr const char* DefaultAlgorithm = "GOST";
 constexpr int PluginStatus = 2;
 
 HashResult HashWith(const AlgorithmSource& With, const std::string& Name) {
     HashResult Result;
-    if (!With.Plugin) Result.Fault = "no usable plug-in " + With.Name + ": " + With.Missing;
+    if (!With.Plugin) Result.Fault = NoUsablePlugin(With);
     else if (CannotBeNamed(Name)) return Result; // WhyNotHashed says why
     else if (std::string Digest; DigestOf(*With.Plugin, Name, Digest, Result.Fault)) Result.Digest = std::move(Digest);
     return Result;
@@ -96,14 +87,8 @@ void SayAll(const std::vector<std::string>& Messages) {
     for (const std::string& Each : Messages) std::fprintf(stderr, "korvex-host: %s\n", Each.c_str());
 }
 
-int SayMissing(const AlgorithmSource& Source) {
-    std::fprintf(stderr, "korvex-host: no usable plug-in %s: %s\n", Source.Name.c_str(), Source.Missing.c_str());
-    return PluginStatus;
-}
-
 // As cksum words an unknown --algorithm: the names there are, one a line.
 int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
-    SayAll(LeftOut(P.Catalog));
     std::vector<std::string> Names;
     for (const AlgorithmSource& Each : P.Algorithms) Names.push_back(Each.Name);
     std::sort(Names.begin(), Names.end());
@@ -112,62 +97,10 @@ int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
     return UsageError(Reason);
 }
 
-std::optional<std::size_t> FindAlgorithm(const RunPlugins& P, std::string_view Name) {
-    for (std::size_t i = 0; i < P.Algorithms.size(); ++i)
-        if (SameInAnyCase(P.Algorithms[i].Name, Name)) return i;
-    return std::nullopt;
-}
-
-// Loads what the options ask for: the plug-in named by --plugin, and those
-// of the plug-in folder that its names may stand for (-a, the default, the
-// tags of a check list, --list). No name stands for two plug-ins. 0, or the
-// status of the failure told.
-int LoadPlugins(const Options& Opts, RunPlugins& P) {
-    std::string Error;
-    if (!Opts.PluginPath.empty()) {
-        if (!IdentifyPlugin(Opts.PluginPath, P.Named, Error)) {
-            std::fprintf(stderr, "korvex-host: %s\n", Error.c_str());
-            return PluginStatus;
-        }
-        P.Algorithms.push_back(SourceOf(P.Named));
-        P.Chosen.push_back(0);
-        if (!Opts.Check && !Opts.List) return 0;
-    }
-    // Only ever the plug-in folder, never the current one. Without it, a
-    // check with --plugin still has its untagged lines.
-    if (!ReadPluginFolder(P.Catalog) && (Opts.PluginPath.empty() || Opts.List)) {
-        std::fprintf(stderr, "korvex-host: %s; name a plug-in with --plugin\n", P.Catalog.Unreadable.c_str());
-        return PluginStatus;
-    }
-    // Hashing needs only the names asked for; a check list's tags and the
-    // list may be any.
-    const std::vector<std::string> Asked =
-        Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
-    std::vector<std::string> Wanted;
-    if (Opts.Check || Opts.List) OpenAllPlugins(P.Catalog);
-    else Wanted = Asked;
-    for (const std::string& Name : Wanted) OpenPluginsThatMayGive(P.Catalog, Name);
-    // --list looks names up only for --info, and to refuse one that no plug-in gives.
-    if (Opts.List && Opts.Algorithms.empty() && !Opts.Info) return 0;
-    if (const std::vector<std::string> Clashes = NameClashes(P.Catalog, Opts.List ? Asked : Wanted); !Clashes.empty()) {
-        SayAll(Clashes);
-        return PluginStatus;
-    }
-    for (AlgorithmSource& Each : AlgorithmsOf(P.Catalog)) P.Algorithms.push_back(std::move(Each));
-    if (!Opts.PluginPath.empty()) return 0;
-    for (const std::string& Name : Asked) {
-        const std::optional<std::size_t> Found = FindAlgorithm(P, Name);
-        if (!Found) return UnknownAlgorithm(P, Name);
-        // A check fails the lines of a plug-in that is not there, if it meets any.
-        if (const AlgorithmSource& Source = P.Algorithms[*Found]; !Source.Plugin && !Opts.Check) {
-            std::vector<std::string> Others = LeftOut(P.Catalog);
-            std::erase(Others, Source.Missing);
-            SayAll(Others);
-            return SayMissing(Source);
-        }
-        P.Chosen.push_back(*Found);
-    }
-    return 0;
+// Why the run has not the plug-ins that it asks for. Its status.
+int SayRefused(const RunPlugins& P, const PluginChoice& Choice) {
+    SayAll(Choice.Reasons);
+    return Choice.Unknown ? UnknownAlgorithm(P, *Choice.Unknown) : PluginStatus;
 }
 
 // The folder's plug-ins, a line each; the reasons for those left out, and
@@ -397,8 +330,9 @@ int Run(const Options& Opts, Output& Out) {
         return 0;
     }
     RunPlugins P;
-    int Status = LoadPlugins(Opts, P);
-    if (Status == 0) {
+    const PluginChoice Choice = ChoosePlugins(Opts, P);
+    int Status = Choice.Ready ? 0 : SayRefused(P, Choice);
+    if (Choice.Ready) {
         if (Opts.List) Status = ListPlugins(P, Out);
         if (Opts.Info)
             for (std::size_t i : P.Chosen) {
@@ -407,7 +341,8 @@ int Run(const Options& Opts, Output& Out) {
                     continue;
                 }
                 Flush(Out);
-                Status = SayMissing(P.Algorithms[i]);
+                SayAll({NoUsablePlugin(P.Algorithms[i])});
+                Status = PluginStatus;
             }
         StartProgress(Out.Shown, Opts.Progress);
         if (Opts.Check)
@@ -415,8 +350,7 @@ int Run(const Options& Opts, Output& Out) {
         else if (!Opts.Operands.empty()) Status = HashFiles(P, Opts, Out);
     }
     Flush(Out);
-    CloseAllPlugins(P.Catalog);
-    UnloadPlugin(P.Named.Loaded);
+    CloseRunPlugins(P);
     return Status;
 }
 
