@@ -220,84 +220,93 @@ void ListError(const std::string& ListName, const std::string& Shown, int Error,
         std::fprintf(stderr, "korvex-host: standard input: %s\n", std::strerror(Error));
 }
 
-// Checks one list, in the manner of sha256sum -c: read, hash and report line
-// by line.
-int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
-    const std::string Shown = QuotedName(ListName == "-" ? "standard input" : AsGiven(ListName));
-    auto List = std::make_unique<ListInput>();
-    if (!OpenList(ListName, *List)) {
-        ListError(ListName, Shown, errno, false);
-        return 1;
-    }
-
-    std::vector<ListAlgorithm> Algorithms;
-    for (const AlgorithmSource& Each : P.Algorithms) Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
-    const std::size_t Untagged = P.Chosen.front();
-
+// One list's check: what its lines are read by, and what they came to.
+struct ListCheck {
+    const RunPlugins& P;
+    const Options& Opts;
+    Output& Out;
+    std::string Shown; // the list's name, as messages give it
     CheckCounts Counts;
-    WorkQueue Queue;
-    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) {
-        const std::optional<std::string>& Digest = Result.Digest;
-        if (!Item.Hash) {
-            Flush(Out);
-            std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Shown.c_str(),
-                         Item.LineNumber, P.Algorithms[Item.Plugin].Name.c_str());
-            return;
-        }
-        FileDone(Out.Shown, Item.Name, Digest.has_value());
-        if (!Result.Fault.empty()) {
-            SayOfFile(Out, Item.Name, Result.Fault);
-            ++Counts.Unchecked;
-        } else if (!Digest) {
-            const FileProblem Problem = WhyNotHashed(Item.Name);
-            // Missing is what coreutils calls it: no such file, nothing else.
-            if (Opts.IgnoreMissing && Problem.Error == ENOENT) return;
-            SayOfFile(Out, Item.Name, Problem.Reason);
-            ++Counts.Unreadable;
-        } else {
-            if (*Digest != Item.Expected) ++Counts.Mismatches;
-            else ++Counts.Matched;
-        }
-        const bool Ok = Digest && *Digest == Item.Expected;
-        if (Opts.Status || (Ok && Opts.Quiet)) return;
-        const bool Unread = !Digest && Result.Fault.empty();
-        Emit(Out, VerdictName(Item.Name) + ": " + (Unread ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
-    };
-    StartQueue(Queue, P, Opts.Jobs);
+};
+
+// With --warn, a line in no layout, by its number, in its place among the verdicts.
+void SayImproper(ListCheck& Check, const WorkItem& Item) {
+    Flush(Check.Out);
+    std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Check.Shown.c_str(),
+                 Item.LineNumber, Check.P.Algorithms[Item.Plugin].Name.c_str());
+}
+
+// Counts what a listed file came to, and says why when it was not hashed.
+// False for a missing file passed over, which has no verdict.
+bool CountFile(ListCheck& Check, const WorkItem& Item, const HashResult& Result) {
+    if (!Result.Fault.empty()) {
+        SayOfFile(Check.Out, Item.Name, Result.Fault);
+        ++Check.Counts.Unchecked;
+    } else if (!Result.Digest) {
+        const FileProblem Problem = WhyNotHashed(Item.Name);
+        // Missing is what coreutils calls it: no such file, nothing else.
+        if (Check.Opts.IgnoreMissing && Problem.Error == ENOENT) return false;
+        SayOfFile(Check.Out, Item.Name, Problem.Reason);
+        ++Check.Counts.Unreadable;
+    } else if (*Result.Digest != Item.Expected) ++Check.Counts.Mismatches;
+    else ++Check.Counts.Matched;
+    return true;
+}
+
+void ShowVerdict(ListCheck& Check, const WorkItem& Item, const HashResult& Result) {
+    const bool Ok = Result.Digest && *Result.Digest == Item.Expected;
+    if (Check.Opts.Status || (Ok && Check.Opts.Quiet)) return;
+    const bool Unread = !Result.Digest && Result.Fault.empty();
+    Emit(Check.Out, VerdictName(Item.Name) + ": " + (Unread ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
+}
+
+void DeliverLine(ListCheck& Check, const WorkItem& Item, const HashResult& Result) {
+    if (!Item.Hash) SayImproper(Check, Item);
+    else {
+        FileDone(Check.Out.Shown, Item.Name, Result.Digest.has_value());
+        if (CountFile(Check, Item, Result)) ShowVerdict(Check, Item, Result);
+    }
+}
+
+// Gives the queue each line of the list that names a file, and with --warn
+// each line in no layout, in their order.
+void GiveLines(ListCheck& Check, ListInput& List, WorkQueue& Queue) {
+    std::vector<ListAlgorithm> Algorithms;
+    for (const AlgorithmSource& Each : Check.P.Algorithms)
+        Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
+    const std::size_t Untagged = Check.P.Chosen.front();
     // Output is buffered, and shown before the list may keep the program
     // waiting: verdicts keep up with a list that grows (tail -f), and a list
     // in a file, which never waits, costs a few writes.
     const auto BeforeWait = [&] {
         DeliverAll(Queue);
-        Flush(Out);
+        Flush(Check.Out);
     };
     ListLayout Layout;
     std::size_t LineNumber = 0;
-    for (std::string Line; ReadListLine(*List, Line, BeforeWait);) {
+    for (std::string Line; ReadListLine(List, Line, BeforeWait);) {
         ++LineNumber;
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (Line.empty() || Line[0] == '#') continue;
         if (auto Entry = ParseChecksumLine(Line, Algorithms, Untagged, Layout)) {
-            ++Counts.Proper;
-            AddKnown(Out.Shown, 1);
+            ++Check.Counts.Proper;
+            AddKnown(Check.Out.Shown, 1);
             GiveWork(Queue, {std::move(Entry->Name), std::move(Entry->Digest), LineNumber, true, Entry->Algorithm});
             continue;
         }
-        ++Counts.Bad;
-        if (Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false, LineAlgorithm(Line, Algorithms, Untagged)});
+        ++Check.Counts.Bad;
+        if (Check.Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false, LineAlgorithm(Line, Algorithms, Untagged)});
     }
-    FinishWork(Queue);
-    CloseList(*List);
+}
 
-    Flush(Out);
-    if (List->Failed) {
-        ListError(ListName, Shown, List->Error, true);
-        return 1;
-    }
+// What the list's lines came to, told as coreutils tells it: its status.
+int SayCounts(const ListCheck& Check) {
+    const CheckCounts& Counts = Check.Counts;
+    const Options& Opts = Check.Opts;
     // A tag that no plug-in gives may be a plug-in's that was left out: why.
-    if (Counts.Bad && !Opts.Status) SayAll(LeftOut(P.Catalog));
+    if (Counts.Bad && !Opts.Status) SayAll(LeftOut(Check.P.Catalog));
     if (Counts.Proper == 0) {
-        std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
+        std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Check.Shown.c_str());
         return 1;
     }
     // Passing over missing files, a list of which no file matched fails, and
@@ -309,11 +318,34 @@ int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListN
         Warning(Counts.Unchecked, "listed file could not be checked by its plug-in",
                 "listed files could not be checked by their plug-ins");
         Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
-        if (NoneVerified) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
+        if (NoneVerified) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Check.Shown.c_str());
     }
     return NoneVerified || Counts.Mismatches || Counts.Unreadable || Counts.Unchecked || (Opts.Strict && Counts.Bad)
                ? 1
                : 0;
+}
+
+// Checks one list, in the manner of sha256sum -c: read, hash and report line
+// by line.
+int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
+    ListCheck Check{P, Opts, Out, QuotedName(ListName == "-" ? "standard input" : AsGiven(ListName)), {}};
+    auto List = std::make_unique<ListInput>();
+    if (!OpenList(ListName, *List)) {
+        ListError(ListName, Check.Shown, errno, false);
+        return 1;
+    }
+    WorkQueue Queue;
+    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) { DeliverLine(Check, Item, Result); };
+    StartQueue(Queue, P, Opts.Jobs);
+    GiveLines(Check, *List, Queue);
+    FinishWork(Queue);
+    CloseList(*List);
+    Flush(Out);
+    if (List->Failed) {
+        ListError(ListName, Check.Shown, List->Error, true);
+        return 1;
+    }
+    return SayCounts(Check);
 }
 
 int Run(const Options& Opts, Output& Out) {
