@@ -11,6 +11,7 @@
 #include "ListInput.h"
 #include "OrderedWork.h"
 #include "PluginCatalog.h"
+#include "PluginFolder.h"
 #include "Progress.h"
 #include "StandardInput.h"
 #include "TextRules.h"

@@ -1,12 +1,10 @@
 #include "PluginCatalog.h"
 
-#include "AnsiNames.h"
+#include "PluginFolder.h"
 #include "PluginLibrary.h"
 #include "TextRules.h"
 
 #include <algorithm>
-
-const char PluginFilePrefix[] = KORVEX_PLUGIN_FILE_PREFIX;
 
 namespace {
 
@@ -14,38 +12,10 @@ constexpr FamilyMember Family[] = {
 #include "PluginFamily.inc"
 };
 
-bool SameFileName(std::string_view A, std::string_view B) { return FileNamesHaveNoCase ? SameInAnyCase(A, B) : A == B; }
-
-bool NamedAsPlugin(std::string_view FileName) {
-    const std::string_view Prefix = PluginFilePrefix, Suffix = LibrarySuffix;
-    return FileName.size() > Prefix.size() + Suffix.size() && SameFileName(FileName.substr(0, Prefix.size()), Prefix);
-}
-
 const FamilyMember* MemberOfFile(std::string_view FileName) {
     for (const FamilyMember& Member : Family)
         if (SameFileName(FileName, std::string(Member.File) + LibrarySuffix)) return &Member;
     return nullptr;
-}
-
-bool IsSeparator(char C) { return std::string_view(PathSeparators).find(C) != std::string_view::npos; }
-
-// Folder, which ends with a separator, then Relative, each of whose leading
-// ".." takes off one folder: the paths shown stay plain.
-std::string Beneath(std::string Folder, std::string_view Relative) {
-    while (Relative.size() >= 3 && Relative.starts_with("..") && IsSeparator(Relative[2]) && Folder.size() > 1) {
-        const std::size_t Up = Folder.find_last_of(PathSeparators, Folder.size() - 2);
-        if (Up == std::string::npos) break;
-        Folder.resize(Up + 1);
-        Relative.remove_prefix(3);
-    }
-    return Folder.append(Relative);
-}
-
-// The names of Folder's files that are named as plug-ins.
-bool PluginFilesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
-    if (!LibrariesIn(Folder, Names, Error)) return false;
-    std::erase_if(Names, [](const std::string& Name) { return !NamedAsPlugin(AsGiven(Name)); });
-    return true;
 }
 
 void Open(PluginFile& File) {
@@ -123,28 +93,12 @@ std::string NoUsablePlugin(const AlgorithmSource& Source) {
 
 namespace {
 
-// Finds the plug-in folder and its files named as plug-ins, and opens none:
-// beside the program when plug-ins are there (a build tree), else where an
-// install puts them, found from the program's own folder. False, with the
-// reason in Catalog.Unreadable, when neither can be read.
+// The plug-in folder's files named as plug-ins, each with the member that its
+// name names, none opened. False, with the reason in Catalog.Unreadable, when
+// no folder can be read.
 bool ReadPluginFolder(PluginCatalog& Catalog) {
-    std::string Why;
-    const std::string Program = ProgramFolder(Why);
-    if (Program.empty()) {
-        Catalog.Unreadable = "cannot find the plug-in folder: " + Why;
-        return false;
-    }
     std::vector<std::string> Names;
-    std::string Error;
-    Catalog.Folder = Program;
-    if (!PluginFilesIn(Program, Names, Error) || Names.empty()) {
-        Names.clear();
-        Catalog.Folder = Beneath(Program, KORVEX_INSTALLED_PLUGINS);
-        if (!PluginFilesIn(Catalog.Folder, Names, Error)) {
-            Catalog.Unreadable = "cannot read the plug-in folder " + Catalog.Folder + ": " + Error;
-            return false;
-        }
-    }
+    if (!FindPluginFolder(Catalog.Folder, Names, Catalog.Unreadable)) return false;
     Catalog.Files.reserve(Names.size());
     for (const std::string& Name : Names) {
         PluginFile& File = Catalog.Files.emplace_back();

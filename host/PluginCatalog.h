@@ -14,9 +14,6 @@
 #include <string_view>
 #include <vector>
 
-// The start of every plug-in's file name; LibrarySuffix ends it.
-extern const char PluginFilePrefix[];
-
 // A member of the family, as the build's table has it.
 struct FamilyMember {
     const char* File; // without the suffix
