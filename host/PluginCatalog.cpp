@@ -5,6 +5,7 @@
 #include "TextRules.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 

@@ -3,7 +3,8 @@
 // Plug-ins known by the names that their Init gives, as Korvex lists them:
 // the plug-in folder's, whose files are named Korvex_*.so (Korvex_*.dll),
 // and any one named by its path. The family's members are known from the
-// build's table, by file name and by name, whether or not they are there.
+// build's table, by file name and by name, whether or not they are there. A
+// run opens only the plug-ins that its options may use.
 
 #include "HostOptions.h"
 #include "PluginCalls.h"
@@ -11,7 +12,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // A member of the family, as the build's table has it.
