@@ -23,16 +23,6 @@ std::string FormatChecksumLine(std::string_view Digest, std::string_view Name, c
 // The name as a verdict line of a check shows it: escaped, with the leading
 // backslash, only when it holds a newline.
 std::string VerdictName(std::string_view Name);
-// The name as messages show it, quoted as coreutils quotes it: as it is
-// where a shell would take it so, else in quotes, with $'\ooo' for bytes
-// that print as nothing in the locale's encoding.
-std::string QuotedName(std::string_view Name);
-
-// Text as a digest of DigestLength hex characters, in lower case, or nothing
-// when it is not one.
-std::optional<std::string> HexDigest(std::string_view Text, std::size_t DigestLength);
-// Names of algorithms are alike in any case (ASCII), as digests are.
-bool SameInAnyCase(std::string_view A, std::string_view B);
 
 // An algorithm that a list's lines may name: a plug-in's name and the
 // length of its digest text.

@@ -6,9 +6,19 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
 FileProblem NotRegular(FileKind Kind) {
     if (Kind == FileKind::Directory) return {EISDIR, std::strerror(EISDIR)};
     return {0, "not a regular file"};
+}
+
+} // namespace
+
+std::optional<FileProblem> WhyNotRegular(const std::string& Name) {
+    if (const FileStatus Status = StatusOf(Name); !Status.Error && Status.Kind != FileKind::Regular)
+        return NotRegular(Status.Kind);
+    return std::nullopt;
 }
 
 FileProblem WhyNotHashed(const std::string& Name) {

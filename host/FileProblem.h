@@ -6,6 +6,7 @@
 
 #include "HostSystem.h"
 
+#include <optional>
 #include <string>
 
 struct FileProblem {
@@ -19,10 +20,11 @@ struct FileProblem {
 inline constexpr const char* EmptyFileReason = "empty file, which the plug-in refuses by design";
 inline constexpr const char* SizeZeroReason = "size 0 though it has content, which the plug-in refuses by design";
 
-// Why a file of that kind is refused unopened: a directory, or anything
-// else that is not a regular file (a FIFO, device or socket; on Windows, a
-// path that the plug-in refuses unopened).
-FileProblem NotRegular(FileKind Kind);
+// Why the file at Name, which is there, is refused unopened: a directory, or
+// anything else that is not a regular file (a FIFO, device or socket; on
+// Windows, a path that the plug-in refuses unopened). Nothing for a regular
+// file, or one whose status cannot be had.
+std::optional<FileProblem> WhyNotRegular(const std::string& Name);
 
 // Looks again at the file that GetHash refused. No FIFO or device is opened.
 FileProblem WhyNotHashed(const std::string& Name);

@@ -11,8 +11,10 @@
 #include "ListInput.h"
 #include "OrderedWork.h"
 #include "PluginCatalog.h"
+#include "PluginFolder.h"
 #include "Progress.h"
 #include "StandardInput.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,20 +74,11 @@ int CloseOutput(Output& Out) {
     return 1;
 }
 
-// The plug-ins of a run: what its names stand for, and those that it was asked for.
-struct RunPlugins {
-    IdentifiedPlugin Named;                  // --plugin's
-    PluginCatalog Catalog;                   // the plug-in folder's
-    std::vector<AlgorithmSource> Algorithms; // what -a and a list's tags may name: --plugin's first
-    std::vector<std::size_t> Chosen;         // in Algorithms: --plugin's, each -a's, or the default
-};
-
-constexpr const char* DefaultAlgorithm = "GOST";
 constexpr int PluginStatus = 2;
 
 HashResult HashWith(const AlgorithmSource& With, const std::string& Name) {
     HashResult Result;
-    if (!With.Plugin) Result.Fault = "no usable plug-in " + With.Name + ": " + With.Missing;
+    if (!With.Plugin) Result.Fault = NoUsablePlugin(With);
     else if (CannotBeNamed(Name)) return Result; // WhyNotHashed says why
     else if (std::string Digest; DigestOf(*With.Plugin, Name, Digest, Result.Fault)) Result.Digest = std::move(Digest);
     return Result;
@@ -95,14 +88,8 @@ void SayAll(const std::vector<std::string>& Messages) {
     for (const std::string& Each : Messages) std::fprintf(stderr, "korvex-host: %s\n", Each.c_str());
 }
 
-int SayMissing(const AlgorithmSource& Source) {
-    std::fprintf(stderr, "korvex-host: no usable plug-in %s: %s\n", Source.Name.c_str(), Source.Missing.c_str());
-    return PluginStatus;
-}
-
 // As cksum words an unknown --algorithm: the names there are, one a line.
 int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
-    SayAll(LeftOut(P.Catalog));
     std::vector<std::string> Names;
     for (const AlgorithmSource& Each : P.Algorithms) Names.push_back(Each.Name);
     std::sort(Names.begin(), Names.end());
@@ -111,62 +98,10 @@ int UnknownAlgorithm(const RunPlugins& P, const std::string& Name) {
     return UsageError(Reason);
 }
 
-std::optional<std::size_t> FindAlgorithm(const RunPlugins& P, std::string_view Name) {
-    for (std::size_t i = 0; i < P.Algorithms.size(); ++i)
-        if (SameInAnyCase(P.Algorithms[i].Name, Name)) return i;
-    return std::nullopt;
-}
-
-// Loads what the options ask for: the plug-in named by --plugin, and those
-// of the plug-in folder that its names may stand for (-a, the default, the
-// tags of a check list, --list). No name stands for two plug-ins. 0, or the
-// status of the failure told.
-int LoadPlugins(const Options& Opts, RunPlugins& P) {
-    std::string Error;
-    if (!Opts.PluginPath.empty()) {
-        if (!IdentifyPlugin(Opts.PluginPath, P.Named, Error)) {
-            std::fprintf(stderr, "korvex-host: %s\n", Error.c_str());
-            return PluginStatus;
-        }
-        P.Algorithms.push_back(SourceOf(P.Named));
-        P.Chosen.push_back(0);
-        if (!Opts.Check && !Opts.List) return 0;
-    }
-    // Only ever the plug-in folder, never the current one. Without it, a
-    // check with --plugin still has its untagged lines.
-    if (!ReadPluginFolder(P.Catalog) && (Opts.PluginPath.empty() || Opts.List)) {
-        std::fprintf(stderr, "korvex-host: %s; name a plug-in with --plugin\n", P.Catalog.Unreadable.c_str());
-        return PluginStatus;
-    }
-    // Hashing needs only the names asked for; a check list's tags and the
-    // list may be any.
-    const std::vector<std::string> Asked =
-        Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
-    std::vector<std::string> Wanted;
-    if (Opts.Check || Opts.List) OpenAllPlugins(P.Catalog);
-    else Wanted = Asked;
-    for (const std::string& Name : Wanted) OpenPluginsThatMayGive(P.Catalog, Name);
-    // --list looks names up only for --info, and to refuse one that no plug-in gives.
-    if (Opts.List && Opts.Algorithms.empty() && !Opts.Info) return 0;
-    if (const std::vector<std::string> Clashes = NameClashes(P.Catalog, Opts.List ? Asked : Wanted); !Clashes.empty()) {
-        SayAll(Clashes);
-        return PluginStatus;
-    }
-    for (AlgorithmSource& Each : AlgorithmsOf(P.Catalog)) P.Algorithms.push_back(std::move(Each));
-    if (!Opts.PluginPath.empty()) return 0;
-    for (const std::string& Name : Asked) {
-        const std::optional<std::size_t> Found = FindAlgorithm(P, Name);
-        if (!Found) return UnknownAlgorithm(P, Name);
-        // A check fails the lines of a plug-in that is not there, if it meets any.
-        if (const AlgorithmSource& Source = P.Algorithms[*Found]; !Source.Plugin && !Opts.Check) {
-            std::vector<std::string> Others = LeftOut(P.Catalog);
-            std::erase(Others, Source.Missing);
-            SayAll(Others);
-            return SayMissing(Source);
-        }
-        P.Chosen.push_back(*Found);
-    }
-    return 0;
+// Why the run has not the plug-ins that it asks for. Its status.
+int SayRefused(const RunPlugins& P, const PluginChoice& Choice) {
+    SayAll(Choice.Reasons);
+    return Choice.Unknown ? UnknownAlgorithm(P, *Choice.Unknown) : PluginStatus;
 }
 
 // The folder's plug-ins, a line each; the reasons for those left out, and
@@ -286,84 +221,93 @@ void ListError(const std::string& ListName, const std::string& Shown, int Error,
         std::fprintf(stderr, "korvex-host: standard input: %s\n", std::strerror(Error));
 }
 
-// Checks one list, in the manner of sha256sum -c: read, hash and report line
-// by line.
-int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
-    const std::string Shown = QuotedName(ListName == "-" ? "standard input" : AsGiven(ListName));
-    auto List = std::make_unique<ListInput>();
-    if (!OpenList(ListName, *List)) {
-        ListError(ListName, Shown, errno, false);
-        return 1;
-    }
-
-    std::vector<ListAlgorithm> Algorithms;
-    for (const AlgorithmSource& Each : P.Algorithms) Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
-    const std::size_t Untagged = P.Chosen.front();
-
+// One list's check: what its lines are read by, and what they came to.
+struct ListCheck {
+    const RunPlugins& P;
+    const Options& Opts;
+    Output& Out;
+    std::string Shown; // the list's name, as messages give it
     CheckCounts Counts;
-    WorkQueue Queue;
-    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) {
-        const std::optional<std::string>& Digest = Result.Digest;
-        if (!Item.Hash) {
-            Flush(Out);
-            std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Shown.c_str(),
-                         Item.LineNumber, P.Algorithms[Item.Plugin].Name.c_str());
-            return;
-        }
-        FileDone(Out.Shown, Item.Name, Digest.has_value());
-        if (!Result.Fault.empty()) {
-            SayOfFile(Out, Item.Name, Result.Fault);
-            ++Counts.Unchecked;
-        } else if (!Digest) {
-            const FileProblem Problem = WhyNotHashed(Item.Name);
-            // Missing is what coreutils calls it: no such file, nothing else.
-            if (Opts.IgnoreMissing && Problem.Error == ENOENT) return;
-            SayOfFile(Out, Item.Name, Problem.Reason);
-            ++Counts.Unreadable;
-        } else {
-            if (*Digest != Item.Expected) ++Counts.Mismatches;
-            else ++Counts.Matched;
-        }
-        const bool Ok = Digest && *Digest == Item.Expected;
-        if (Opts.Status || (Ok && Opts.Quiet)) return;
-        const bool Unread = !Digest && Result.Fault.empty();
-        Emit(Out, VerdictName(Item.Name) + ": " + (Unread ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
-    };
-    StartQueue(Queue, P, Opts.Jobs);
+};
+
+// With --warn, a line in no layout, by its number, in its place among the verdicts.
+void SayImproper(ListCheck& Check, const WorkItem& Item) {
+    Flush(Check.Out);
+    std::fprintf(stderr, "korvex-host: %s: %zu: improperly formatted %s checksum line\n", Check.Shown.c_str(),
+                 Item.LineNumber, Check.P.Algorithms[Item.Plugin].Name.c_str());
+}
+
+// Counts what a listed file came to, and says why when it was not hashed.
+// False for a missing file passed over, which has no verdict.
+bool CountFile(ListCheck& Check, const WorkItem& Item, const HashResult& Result) {
+    if (!Result.Fault.empty()) {
+        SayOfFile(Check.Out, Item.Name, Result.Fault);
+        ++Check.Counts.Unchecked;
+    } else if (!Result.Digest) {
+        const FileProblem Problem = WhyNotHashed(Item.Name);
+        // Missing is what coreutils calls it: no such file, nothing else.
+        if (Check.Opts.IgnoreMissing && Problem.Error == ENOENT) return false;
+        SayOfFile(Check.Out, Item.Name, Problem.Reason);
+        ++Check.Counts.Unreadable;
+    } else if (*Result.Digest != Item.Expected) ++Check.Counts.Mismatches;
+    else ++Check.Counts.Matched;
+    return true;
+}
+
+void ShowVerdict(ListCheck& Check, const WorkItem& Item, const HashResult& Result) {
+    const bool Ok = Result.Digest && *Result.Digest == Item.Expected;
+    if (Check.Opts.Status || (Ok && Check.Opts.Quiet)) return;
+    const bool Unread = !Result.Digest && Result.Fault.empty();
+    Emit(Check.Out, VerdictName(Item.Name) + ": " + (Unread ? "FAILED open or read" : Ok ? "OK" : "FAILED"));
+}
+
+void DeliverLine(ListCheck& Check, const WorkItem& Item, const HashResult& Result) {
+    if (!Item.Hash) SayImproper(Check, Item);
+    else {
+        FileDone(Check.Out.Shown, Item.Name, Result.Digest.has_value());
+        if (CountFile(Check, Item, Result)) ShowVerdict(Check, Item, Result);
+    }
+}
+
+// Gives the queue each line of the list that names a file, and with --warn
+// each line in no layout, in their order.
+void GiveLines(ListCheck& Check, ListInput& List, WorkQueue& Queue) {
+    std::vector<ListAlgorithm> Algorithms;
+    for (const AlgorithmSource& Each : Check.P.Algorithms)
+        Algorithms.push_back({Each.Name, std::size_t(Each.DigestLength)});
+    const std::size_t Untagged = Check.P.Chosen.front();
     // Output is buffered, and shown before the list may keep the program
     // waiting: verdicts keep up with a list that grows (tail -f), and a list
     // in a file, which never waits, costs a few writes.
     const auto BeforeWait = [&] {
         DeliverAll(Queue);
-        Flush(Out);
+        Flush(Check.Out);
     };
     ListLayout Layout;
     std::size_t LineNumber = 0;
-    for (std::string Line; ReadListLine(*List, Line, BeforeWait);) {
+    for (std::string Line; ReadListLine(List, Line, BeforeWait);) {
         ++LineNumber;
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (Line.empty() || Line[0] == '#') continue;
         if (auto Entry = ParseChecksumLine(Line, Algorithms, Untagged, Layout)) {
-            ++Counts.Proper;
-            AddKnown(Out.Shown, 1);
+            ++Check.Counts.Proper;
+            AddKnown(Check.Out.Shown, 1);
             GiveWork(Queue, {std::move(Entry->Name), std::move(Entry->Digest), LineNumber, true, Entry->Algorithm});
             continue;
         }
-        ++Counts.Bad;
-        if (Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false, LineAlgorithm(Line, Algorithms, Untagged)});
+        ++Check.Counts.Bad;
+        if (Check.Opts.Warn) GiveWork(Queue, {"", "", LineNumber, false, LineAlgorithm(Line, Algorithms, Untagged)});
     }
-    FinishWork(Queue);
-    CloseList(*List);
+}
 
-    Flush(Out);
-    if (List->Failed) {
-        ListError(ListName, Shown, List->Error, true);
-        return 1;
-    }
+// What the list's lines came to, told as coreutils tells it: its status.
+int SayCounts(const ListCheck& Check) {
+    const CheckCounts& Counts = Check.Counts;
+    const Options& Opts = Check.Opts;
     // A tag that no plug-in gives may be a plug-in's that was left out: why.
-    if (Counts.Bad && !Opts.Status) SayAll(LeftOut(P.Catalog));
+    if (Counts.Bad && !Opts.Status) SayAll(LeftOut(Check.P.Catalog));
     if (Counts.Proper == 0) {
-        std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Shown.c_str());
+        std::fprintf(stderr, "korvex-host: %s: no properly formatted checksum lines found\n", Check.Shown.c_str());
         return 1;
     }
     // Passing over missing files, a list of which no file matched fails, and
@@ -375,11 +319,34 @@ int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListN
         Warning(Counts.Unchecked, "listed file could not be checked by its plug-in",
                 "listed files could not be checked by their plug-ins");
         Warning(Counts.Mismatches, "computed checksum did NOT match", "computed checksums did NOT match");
-        if (NoneVerified) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Shown.c_str());
+        if (NoneVerified) std::fprintf(stderr, "korvex-host: %s: no file was verified\n", Check.Shown.c_str());
     }
     return NoneVerified || Counts.Mismatches || Counts.Unreadable || Counts.Unchecked || (Opts.Strict && Counts.Bad)
                ? 1
                : 0;
+}
+
+// Checks one list, in the manner of sha256sum -c: read, hash and report line
+// by line.
+int CheckList(const RunPlugins& P, const Options& Opts, const std::string& ListName, Output& Out) {
+    ListCheck Check{P, Opts, Out, QuotedName(ListName == "-" ? "standard input" : AsGiven(ListName)), {}};
+    auto List = std::make_unique<ListInput>();
+    if (!OpenList(ListName, *List)) {
+        ListError(ListName, Check.Shown, errno, false);
+        return 1;
+    }
+    WorkQueue Queue;
+    Queue.Deliver = [&](const WorkItem& Item, const HashResult& Result) { DeliverLine(Check, Item, Result); };
+    StartQueue(Queue, P, Opts.Jobs);
+    GiveLines(Check, *List, Queue);
+    FinishWork(Queue);
+    CloseList(*List);
+    Flush(Out);
+    if (List->Failed) {
+        ListError(ListName, Check.Shown, List->Error, true);
+        return 1;
+    }
+    return SayCounts(Check);
 }
 
 int Run(const Options& Opts, Output& Out) {
@@ -396,8 +363,9 @@ int Run(const Options& Opts, Output& Out) {
         return 0;
     }
     RunPlugins P;
-    int Status = LoadPlugins(Opts, P);
-    if (Status == 0) {
+    const PluginChoice Choice = ChoosePlugins(Opts, P);
+    int Status = Choice.Ready ? 0 : SayRefused(P, Choice);
+    if (Choice.Ready) {
         if (Opts.List) Status = ListPlugins(P, Out);
         if (Opts.Info)
             for (std::size_t i : P.Chosen) {
@@ -406,7 +374,8 @@ int Run(const Options& Opts, Output& Out) {
                     continue;
                 }
                 Flush(Out);
-                Status = SayMissing(P.Algorithms[i]);
+                SayAll({NoUsablePlugin(P.Algorithms[i])});
+                Status = PluginStatus;
             }
         StartProgress(Out.Shown, Opts.Progress);
         if (Opts.Check)
@@ -414,8 +383,7 @@ int Run(const Options& Opts, Output& Out) {
         else if (!Opts.Operands.empty()) Status = HashFiles(P, Opts, Out);
     }
     Flush(Out);
-    CloseAllPlugins(P.Catalog);
-    UnloadPlugin(P.Named.Loaded);
+    CloseRunPlugins(P);
     return Status;
 }
 

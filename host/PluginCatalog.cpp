@@ -1,15 +1,11 @@
 #include "PluginCatalog.h"
 
-#include "AnsiNames.h"
-#include "ChecksumLines.h"
-#include "FileProblem.h"
-#include "HostSystem.h"
+#include "PluginFolder.h"
 #include "PluginLibrary.h"
+#include "TextRules.h"
 
 #include <algorithm>
-#include <cstring>
-
-const char PluginFilePrefix[] = KORVEX_PLUGIN_FILE_PREFIX;
+#include <string_view>
 
 namespace {
 
@@ -17,64 +13,10 @@ constexpr FamilyMember Family[] = {
 #include "PluginFamily.inc"
 };
 
-// The longest digest text that the host takes from a plug-in.
-constexpr int MostDigestLength = 4096;
-// Room past the end of what a plug-in is given, for the longest text that
-// any plug-in may give: one that writes past its MaxLen writes into it, and
-// is caught.
-constexpr std::size_t Room = MostDigestLength + 1;
-constexpr char Untouched = '\x5a';
-
-std::vector<char> BufferWithRoom(int MaxLen) { return std::vector<char>(std::size_t(MaxLen) + 1 + Room, Untouched); }
-
-// Every byte of the room as it was: the first untouched and each the same as
-// the next, which memcmp tells at its own speed, and this is on every call.
-bool WrotePast(const std::vector<char>& Buffer, int MaxLen) {
-    const char* const Past = Buffer.data() + MaxLen + 1;
-    return Past[0] != Untouched || std::memcmp(Past, Past + 1, Room - 1) != 0;
-}
-
-// Whether a tagged line can carry Name and be read back: a word of printing
-// bytes without parentheses, that does not start the line as a comment or
-// as an escaped name does.
-bool CarriableName(std::string_view Name) {
-    return !Name.empty() && Name[0] != '#' && Name[0] != '\\' && std::all_of(Name.begin(), Name.end(), [](char C) {
-        return static_cast<unsigned char>(C) > ' ' && C != '\x7f' && C != '(' && C != ')';
-    });
-}
-
-bool SameFileName(std::string_view A, std::string_view B) { return FileNamesHaveNoCase ? SameInAnyCase(A, B) : A == B; }
-
-bool NamedAsPlugin(std::string_view FileName) {
-    const std::string_view Prefix = PluginFilePrefix, Suffix = LibrarySuffix;
-    return FileName.size() > Prefix.size() + Suffix.size() && SameFileName(FileName.substr(0, Prefix.size()), Prefix);
-}
-
 const FamilyMember* MemberOfFile(std::string_view FileName) {
     for (const FamilyMember& Member : Family)
         if (SameFileName(FileName, std::string(Member.File) + LibrarySuffix)) return &Member;
     return nullptr;
-}
-
-bool IsSeparator(char C) { return std::string_view(PathSeparators).find(C) != std::string_view::npos; }
-
-// Folder, which ends with a separator, then Relative, each of whose leading
-// ".." takes off one folder: the paths shown stay plain.
-std::string Beneath(std::string Folder, std::string_view Relative) {
-    while (Relative.size() >= 3 && Relative.starts_with("..") && IsSeparator(Relative[2]) && Folder.size() > 1) {
-        const std::size_t Up = Folder.find_last_of(PathSeparators, Folder.size() - 2);
-        if (Up == std::string::npos) break;
-        Folder.resize(Up + 1);
-        Relative.remove_prefix(3);
-    }
-    return Folder.append(Relative);
-}
-
-// The names of Folder's files that are named as plug-ins.
-bool PluginFilesIn(const std::string& Folder, std::vector<std::string>& Names, std::string& Error) {
-    if (!LibrariesIn(Folder, Names, Error)) return false;
-    std::erase_if(Names, [](const std::string& Name) { return !NamedAsPlugin(AsGiven(Name)); });
-    return true;
 }
 
 void Open(PluginFile& File) {
@@ -114,97 +56,6 @@ std::string WhyMissing(const PluginCatalog& Catalog, const FamilyMember& Member)
 
 } // namespace
 
-bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error) {
-    Identified.Path = Path;
-    // The loader would open anything: a FIFO would keep it waiting for a writer.
-    if (const FileStatus Status = StatusOf(Path); !Status.Error && Status.Kind != FileKind::Regular) {
-        Error = "cannot load plug-in " + Path + ": " + NotRegular(Status.Kind).Reason;
-        return false;
-    }
-    if (!LoadPlugin(Path, Identified.Loaded, Error)) {
-        Error = "cannot load plug-in " + AsGiven(Path) + ": " + Error;
-        return false;
-    }
-    constexpr int MostNameLength = 255;
-    std::vector<char> Name = BufferWithRoom(MostNameLength);
-    Identified.DigestLength = Identified.Loaded.Init(Name.data(), MostNameLength);
-    const auto Given = Name.begin() + MostNameLength + 1;
-    const auto End = std::find(Name.begin(), Given, '\0');
-    Identified.Name.assign(Name.begin(), End);
-    const std::string Bytes = " the " + std::to_string(MostNameLength + 1) + " bytes given for its name";
-    if (WrotePast(Name, MostNameLength)) Error = "plug-in " + Path + " wrote past" + Bytes;
-    // Without its zero byte, the name would be the host's own fill bytes.
-    else if (End == Given) Error = "plug-in " + Path + " wrote no zero byte in" + Bytes;
-    else if (Identified.DigestLength < 1 || Identified.DigestLength > MostDigestLength)
-        Error = "plug-in " + Path + " reports an unusable digest length " + std::to_string(Identified.DigestLength);
-    else if (!CarriableName(Identified.Name))
-        Error = "plug-in " + Path + " gives a name that no checksum line can carry: " + QuotedName(Identified.Name);
-    else return true;
-    UnloadPlugin(Identified.Loaded);
-    return false;
-}
-
-bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string& Digest, std::string& Fault) {
-    const int Length = With.DigestLength;
-    std::vector<char> Dest = BufferWithRoom(Length);
-    const int Written = With.Loaded.GetHash(File.c_str(), Dest.data(), Length);
-    const auto Plugin = [&] { return "plug-in " + With.Path; };
-    if (WrotePast(Dest, Length))
-        Fault = Plugin() + " wrote past the " + std::to_string(Length + 1) + " bytes given for its digest";
-    else if (Written == 0) return false;
-    else if (Written != Length)
-        Fault = Plugin() + " gave " + std::to_string(Written) + " characters, where its digest has " +
-                std::to_string(Length);
-    else if (std::optional<std::string> Hex =
-                 HexDigest(std::string_view(Dest.data(), std::size_t(Length)), std::size_t(Length))) {
-        // In lower case, as it is compared.
-        Digest = std::move(*Hex);
-        return true;
-    } else Fault = Plugin() + " gave a digest that is not hex";
-    return false;
-}
-
-bool ReadPluginFolder(PluginCatalog& Catalog) {
-    std::string Why;
-    const std::string Program = ProgramFolder(Why);
-    if (Program.empty()) {
-        Catalog.Unreadable = "cannot find the plug-in folder: " + Why;
-        return false;
-    }
-    std::vector<std::string> Names;
-    std::string Error;
-    Catalog.Folder = Program;
-    if (!PluginFilesIn(Program, Names, Error) || Names.empty()) {
-        Names.clear();
-        Catalog.Folder = Beneath(Program, KORVEX_INSTALLED_PLUGINS);
-        if (!PluginFilesIn(Catalog.Folder, Names, Error)) {
-            Catalog.Unreadable = "cannot read the plug-in folder " + Catalog.Folder + ": " + Error;
-            return false;
-        }
-    }
-    Catalog.Files.reserve(Names.size());
-    for (const std::string& Name : Names) {
-        PluginFile& File = Catalog.Files.emplace_back();
-        File.Path = Catalog.Folder + Name;
-        File.Member = MemberOfFile(Name);
-    }
-    return true;
-}
-
-void OpenPluginsThatMayGive(PluginCatalog& Catalog, std::string_view Name) {
-    for (PluginFile& File : Catalog.Files)
-        if (!File.Member || SameInAnyCase(File.Member->Name, Name)) Open(File);
-}
-
-void OpenAllPlugins(PluginCatalog& Catalog) {
-    for (PluginFile& File : Catalog.Files) Open(File);
-}
-
-void CloseAllPlugins(PluginCatalog& Catalog) {
-    for (PluginFile& File : Catalog.Files) UnloadPlugin(File.Plugin.Loaded);
-    Catalog.Files.clear();
-}
-
 std::vector<std::string> NameClashes(const PluginCatalog& Catalog, const std::vector<std::string>& Names) {
     std::vector<std::string> Clashes;
     const auto Asked = [&](const std::string& Name) {
@@ -237,8 +88,47 @@ std::vector<std::string> LeftOut(const PluginCatalog& Catalog) {
     return Reasons;
 }
 
+std::string NoUsablePlugin(const AlgorithmSource& Source) {
+    return "no usable plug-in " + Source.Name + ": " + Source.Missing;
+}
+
+namespace {
+
+// The plug-in folder's files named as plug-ins, each with the member that its
+// name names, none opened. False, with the reason in Catalog.Unreadable, when
+// no folder can be read.
+bool ReadPluginFolder(PluginCatalog& Catalog) {
+    std::vector<std::string> Names;
+    if (!FindPluginFolder(Catalog.Folder, Names, Catalog.Unreadable)) return false;
+    Catalog.Files.reserve(Names.size());
+    for (const std::string& Name : Names) {
+        PluginFile& File = Catalog.Files.emplace_back();
+        File.Path = Catalog.Folder + Name;
+        File.Member = MemberOfFile(Name);
+    }
+    return true;
+}
+
+// Opens each file that may give Name, in any case: the member's of that name,
+// and each one that is no member's, whose name only its Init tells.
+void OpenPluginsThatMayGive(PluginCatalog& Catalog, std::string_view Name) {
+    for (PluginFile& File : Catalog.Files)
+        if (!File.Member || SameInAnyCase(File.Member->Name, Name)) Open(File);
+}
+
+void OpenAllPlugins(PluginCatalog& Catalog) {
+    for (PluginFile& File : Catalog.Files) Open(File);
+}
+
+void CloseAllPlugins(PluginCatalog& Catalog) {
+    for (PluginFile& File : Catalog.Files) UnloadPlugin(File.Plugin.Loaded);
+    Catalog.Files.clear();
+}
+
 AlgorithmSource SourceOf(const IdentifiedPlugin& Plugin) { return {Plugin.Name, Plugin.DigestLength, &Plugin, ""}; }
 
+// The names of the catalog's opened, usable plug-ins, in the order of their
+// files, and then each member of the family that none of them gives.
 std::vector<AlgorithmSource> AlgorithmsOf(const PluginCatalog& Catalog) {
     std::vector<AlgorithmSource> Sources;
     for (const PluginFile& File : Catalog.Files)
@@ -248,4 +138,88 @@ std::vector<AlgorithmSource> AlgorithmsOf(const PluginCatalog& Catalog) {
                          [&](const AlgorithmSource& Given) { return SameInAnyCase(Given.Name, Member.Name); }))
             Sources.push_back({Member.Name, Member.DigestLength, nullptr, WhyMissing(Catalog, Member)});
     return Sources;
+}
+
+constexpr const char* DefaultAlgorithm = "GOST";
+
+std::optional<std::size_t> FindAlgorithm(const std::vector<AlgorithmSource>& Algorithms, std::string_view Name) {
+    for (std::size_t i = 0; i < Algorithms.size(); ++i)
+        if (SameInAnyCase(Algorithms[i].Name, Name)) return i;
+    return std::nullopt;
+}
+
+PluginChoice Ready() { return {true, {}, std::nullopt}; }
+
+PluginChoice Refused(std::vector<std::string> Reasons) { return {false, std::move(Reasons), std::nullopt}; }
+
+std::vector<std::string> AskedNames(const Options& Opts) {
+    return Opts.Algorithms.empty() ? std::vector<std::string>{DefaultAlgorithm} : Opts.Algorithms;
+}
+
+// --list looks names up only for --info, and to refuse one that no plug-in gives.
+bool LooksNamesUp(const Options& Opts) { return !Opts.List || !Opts.Algorithms.empty() || Opts.Info; }
+
+PluginChoice NoFolder(const PluginCatalog& Catalog) {
+    return Refused({Catalog.Unreadable + "; name a plug-in with --plugin"});
+}
+
+// Opens the folder's plug-ins that the run's names may stand for: hashing
+// needs only the names asked for, a check list's tags and the list any. When
+// the run looks names up, a name that two give is refused (any name, for a
+// check), and the names are taken after --plugin's.
+PluginChoice OpenFolder(const Options& Opts, const std::vector<std::string>& Asked, RunPlugins& Run) {
+    if (Opts.Check || Opts.List) OpenAllPlugins(Run.Catalog);
+    else
+        for (const std::string& Name : Asked) OpenPluginsThatMayGive(Run.Catalog, Name);
+    if (!LooksNamesUp(Opts)) return Ready();
+    const std::vector<std::string> Clashing = Opts.Check ? std::vector<std::string>{} : Asked;
+    if (std::vector<std::string> Clashes = NameClashes(Run.Catalog, Clashing); !Clashes.empty())
+        return Refused(std::move(Clashes));
+    for (AlgorithmSource& Each : AlgorithmsOf(Run.Catalog)) Run.Algorithms.push_back(std::move(Each));
+    return Ready();
+}
+
+// --plugin's, the one chosen; a check's tags and the list also name the
+// folder's, which a check may do without: it still has its untagged lines.
+PluginChoice ChooseNamed(const Options& Opts, RunPlugins& Run) {
+    std::string Error;
+    if (!IdentifyPlugin(Opts.PluginPath, Run.Named, Error)) return Refused({Error});
+    Run.Algorithms.push_back(SourceOf(Run.Named));
+    Run.Chosen.push_back(0);
+    if (!Opts.Check && !Opts.List) return Ready();
+    if (!ReadPluginFolder(Run.Catalog) && Opts.List) return NoFolder(Run.Catalog);
+    return OpenFolder(Opts, AskedNames(Opts), Run);
+}
+
+// Each name asked for, as the folder's plug-ins give it.
+PluginChoice ChooseByName(const Options& Opts, const std::vector<std::string>& Asked, RunPlugins& Run) {
+    for (const std::string& Name : Asked) {
+        const std::optional<std::size_t> Found = FindAlgorithm(Run.Algorithms, Name);
+        if (!Found) return {false, LeftOut(Run.Catalog), Name};
+        // A check fails the lines of a plug-in that is not there, if it meets any.
+        if (const AlgorithmSource& Source = Run.Algorithms[*Found]; !Source.Plugin && !Opts.Check) {
+            std::vector<std::string> Reasons = LeftOut(Run.Catalog);
+            std::erase(Reasons, Source.Missing);
+            Reasons.push_back(NoUsablePlugin(Source));
+            return Refused(std::move(Reasons));
+        }
+        Run.Chosen.push_back(*Found);
+    }
+    return Ready();
+}
+
+} // namespace
+
+PluginChoice ChoosePlugins(const Options& Opts, RunPlugins& Run) {
+    if (!Opts.PluginPath.empty()) return ChooseNamed(Opts, Run);
+    if (!ReadPluginFolder(Run.Catalog)) return NoFolder(Run.Catalog);
+    const std::vector<std::string> Asked = AskedNames(Opts);
+    PluginChoice Opened = OpenFolder(Opts, Asked, Run);
+    if (!Opened.Ready || !LooksNamesUp(Opts)) return Opened;
+    return ChooseByName(Opts, Asked, Run);
+}
+
+void CloseRunPlugins(RunPlugins& Run) {
+    CloseAllPlugins(Run.Catalog);
+    UnloadPlugin(Run.Named.Loaded);
 }

@@ -3,34 +3,16 @@
 // Plug-ins known by the names that their Init gives, as Korvex lists them:
 // the plug-in folder's, whose files are named Korvex_*.so (Korvex_*.dll),
 // and any one named by its path. The family's members are known from the
-// build's table, by file name and by name, whether or not they are there.
+// build's table, by file name and by name, whether or not they are there. A
+// run opens only the plug-ins that its options may use.
 
-#include "PluginLoader.h"
+#include "HostOptions.h"
+#include "PluginCalls.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
-
-// The start of every plug-in's file name; LibrarySuffix ends it.
-extern const char PluginFilePrefix[];
-
-// A plug-in, once its Init has said its name and the length of its digest text.
-struct IdentifiedPlugin {
-    std::string Path;
-    std::string Name;
-    int DigestLength = 0;
-    LoadedPlugin Loaded;
-};
-
-// Loads the plug-in at Path and asks its Init; false, with a message that
-// names the file in Error, when it is no regular file, does not load, or says
-// what no host can use: a digest length out of range, or a name that no line
-// can carry.
-bool IdentifyPlugin(const std::string& Path, IdentifiedPlugin& Identified, std::string& Error);
-// What With gives for the file: true with its digest; false with Fault empty
-// when the file was not hashed, or with why its answer is not a digest (of
-// another length than it said, not hex, or longer than the room it had).
-bool DigestOf(const IdentifiedPlugin& With, const std::string& File, std::string& Digest, std::string& Fault);
 
 // A member of the family, as the build's table has it.
 struct FamilyMember {
@@ -55,17 +37,6 @@ struct PluginCatalog {
     std::vector<PluginFile> Files; // in the order of their names, and never moved once read
 };
 
-// Finds the plug-in folder and its files named as plug-ins, and opens none:
-// beside the program when plug-ins are there (a build tree), else where an
-// install puts them, found from the program's own folder. False, with the
-// reason in Catalog.Unreadable, when neither can be read.
-bool ReadPluginFolder(PluginCatalog& Catalog);
-// Opens each file that may give Name, in any case: the member's of that name,
-// and each one that is no member's, whose name only its Init tells.
-void OpenPluginsThatMayGive(PluginCatalog& Catalog, std::string_view Name);
-void OpenAllPlugins(PluginCatalog& Catalog);
-void CloseAllPlugins(PluginCatalog& Catalog);
-
 // For each opened plug-in that gives a name of Names (any name, when Names is
 // empty) which an earlier one gives too, in any case: a message naming both.
 std::vector<std::string> NameClashes(const PluginCatalog& Catalog, const std::vector<std::string>& Names);
@@ -80,7 +51,26 @@ struct AlgorithmSource {
     const IdentifiedPlugin* Plugin = nullptr;
     std::string Missing;
 };
-AlgorithmSource SourceOf(const IdentifiedPlugin& Plugin);
-// The names of the catalog's opened, usable plug-ins, in the order of their
-// files, and then each member of the family that none of them gives.
-std::vector<AlgorithmSource> AlgorithmsOf(const PluginCatalog& Catalog);
+// Why Source stands for no plug-in, as messages give it.
+std::string NoUsablePlugin(const AlgorithmSource& Source);
+
+// The plug-ins of a run: what its names stand for, and those that it was asked for.
+struct RunPlugins {
+    IdentifiedPlugin Named;                  // --plugin's
+    PluginCatalog Catalog;                   // the plug-in folder's
+    std::vector<AlgorithmSource> Algorithms; // what -a and a list's tags may name: --plugin's first
+    std::vector<std::size_t> Chosen;         // in Algorithms: --plugin's, each -a's, or the default
+};
+
+// Whether a run has the plug-ins that it asks for, and if not, why not.
+struct PluginChoice {
+    bool Ready = false;
+    std::vector<std::string> Reasons;   // the messages, in order
+    std::optional<std::string> Unknown; // a name asked for that nothing gives: a usage error, after them
+};
+
+// Loads what the options ask for: the plug-in named by --plugin, and those
+// of the plug-in folder that its names may stand for (-a, the default, the
+// tags of a check list, --list). No name stands for two plug-ins.
+PluginChoice ChoosePlugins(const Options& Opts, RunPlugins& Run);
+void CloseRunPlugins(RunPlugins& Run);

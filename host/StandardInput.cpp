@@ -1,6 +1,6 @@
 #include "StandardInput.h"
 
-#include "ChecksumLines.h"
+#include "TextRules.h"
 
 #include <cerrno>
 #include <cstring>

@@ -52,6 +52,7 @@ tagged MINE abc "$abc" > mine.list
 cat sums mine.list > mixed.list
 stand_in_digest=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
 longest_digest=$(printf "$stand_in_digest%.0s" {1..64})
+untagged "$stand_in_digest" abc > plug.list
 members=$(family_list @ "$ext" | joined)
 without() { family_list @ "$ext" | grep -v "/$1$ext\$" | joined; }
 
@@ -167,6 +168,8 @@ no GOST: an untagged line fails|Korvex_GOST|||absent|-|-c untagged.list|1|abc: F
 a GOST without GetHash gives the reason|Korvex_GOST|GOST|64|none|yes|abc|2||^korvex-host: no usable plug-in GOST: cannot load plug-in @/Korvex_GOST$ext: missing export GetHash\$
 the host alone says where it looked|- alone|||-|-|abc|2||^korvex-host: $alone_abc\$
 the host alone: its list fails|- alone|||-|-|--list|2||^korvex-host: $alone_list\$
+the host alone: a check with --plugin still has its untagged lines|Plug alone|PLUG|64|-|yes|--plugin $fam/Plug$ext -c plug.list|0|abc: OK|^\$
+the host alone: the list with --plugin fails|Plug alone|PLUG|64|-|-|--plugin $fam/Plug$ext --list|2||^korvex-host: $alone_list\$
 a folder of no usable plug-in: its list fails|Korvex_GOST alone|GOST|64|none|yes|--list|2||^korvex-host: cannot load plug-in @/Korvex_GOST$ext: missing export GetHash\nkorvex-host: no usable plug-in in @/ [(]files named Korvex_[*]$ext[)]\$
 an answer shorter than it said|Korvex_Short|SHORT|64|abc|yes|-a short abc|1||^korvex-host: abc: plug-in @/Korvex_Short$ext gave 3 characters, where its digest has 64\$
 an answer shorter than it said, in a check|Korvex_Short|SHORT|64|abc|yes|-c short.list|1|abc: FAILED|^korvex-host: abc: plug-in @/Korvex_Short$ext gave 3 characters, where its digest has 64\nkorvex-host: WARNING: 1 listed file could not be checked by its plug-in\$
