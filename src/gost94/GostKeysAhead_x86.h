@@ -163,9 +163,13 @@ __attribute__((target("avx"), always_inline)) inline Chains ChainsOf(const Halve
 }
 
 // The closing exchange of the halves.
+__attribute__((target("sse2"), always_inline)) inline __m128i PairOf(std::uint32_t Low, std::uint32_t High) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(Low)), _mm_cvtsi32_si128(int(High)));
+}
+
 __attribute__((target("sse2"), always_inline)) inline Halves ResultOf(const Chains& C) {
-    return {_mm_setr_epi32(int(C.A0), int(C.B0), int(C.A1), int(C.B1)),
-            _mm_setr_epi32(int(C.A2), int(C.B2), int(C.A3), int(C.B3))};
+    return {_mm_unpacklo_epi64(PairOf(C.A0, C.B0), PairOf(C.A1, C.B1)),
+            _mm_unpacklo_epi64(PairOf(C.A2, C.B2), PairOf(C.A3, C.B3))};
 }
 
 // The run: the keys of each block but the first made as the block before
