@@ -83,25 +83,34 @@ struct SequenceWindows {
             const __m128i Chunks[4] = {BackwardChunk(Before, In.Low), Before, In.Low, In.High};
             return WindowSum<Psi61Windows, -2>(Chunks, std::make_index_sequence<std::size(Psi61Windows)>{});
         } else {
-            // psi^74 is last in a step, and the next step waits for it. Its
-            // windows at -7, -2, 2, 7 and 8 take the chunk after In through
-            // 1 + x + x^6 (x a word up) and the chunk before through y + y^6
-            // (y a word down); times the chunks' own inverses, that is their
-            // taps through 1 + x^4 + x^5 and y + y^2 + y^5 + y^7, three xors
-            // nearer to In than the chunks and their windows.
-            static_assert(std::size(Psi74Windows) == 5 && Psi74Windows[0] == -7 && Psi74Windows[1] == -2 &&
-                          Psi74Windows[2] == 2 && Psi74Windows[3] == 7 && Psi74Windows[4] == 8);
-            const __m128i Down = BackwardTaps(In.Low, In.High), Up = ForwardTaps(In.Low, In.High);
-            const __m128i LowOfIn = _mm_xor_si128(
-                _mm_xor_si128(_mm_slli_si128(In.Low, 14), _mm_slli_si128(In.Low, 4)),
-                _mm_xor_si128(_mm_xor_si128(Align<4>(In.High, In.Low), Align<14>(In.High, In.Low)), In.High));
-            const __m128i LowOfDown = _mm_xor_si128(_mm_xor_si128(_mm_srli_si128(Down, 2), _mm_srli_si128(Down, 4)),
-                                                    _mm_xor_si128(_mm_srli_si128(Down, 10), _mm_srli_si128(Down, 14)));
-            const __m128i HighOfIn =
-                _mm_xor_si128(_mm_xor_si128(Align<2>(In.High, In.Low), Align<12>(In.High, In.Low)),
-                              _mm_xor_si128(_mm_srli_si128(In.High, 4), _mm_srli_si128(In.High, 14)));
-            const __m128i HighOfUp = _mm_xor_si128(_mm_xor_si128(Up, _mm_slli_si128(Up, 8)), _mm_slli_si128(Up, 10));
-            return {_mm_xor_si128(LowOfIn, LowOfDown), _mm_xor_si128(HighOfIn, HighOfUp)};
+            const SplitPower Parts = Power74Parts(In);
+            return Xor(Parts.Soon, Parts.Late);
         }
+    }
+
+    // psi^74 is last in a step, and the next step waits for it. Its windows
+    // at -7, -2, 2, 7 and 8 take the chunk after In through 1 + x + x^6 (x a
+    // word up) and the chunk before through y + y^6 (y a word down); times
+    // the chunks' own inverses, that is their taps through 1 + x^4 + x^5 and
+    // y + y^2 + y^5 + y^7, three xors nearer to In than the chunks and their
+    // windows. What In's own words give comes soon, what the taps give later:
+    // a value to be xored into psi^74(In) can join the first part.
+    struct SplitPower {
+        Halves Soon, Late;
+    };
+
+    __attribute__((target("ssse3"))) static SplitPower Power74Parts(const Halves& In) {
+        static_assert(std::size(Psi74Windows) == 5 && Psi74Windows[0] == -7 && Psi74Windows[1] == -2 &&
+                      Psi74Windows[2] == 2 && Psi74Windows[3] == 7 && Psi74Windows[4] == 8);
+        const __m128i Down = BackwardTaps(In.Low, In.High), Up = ForwardTaps(In.Low, In.High);
+        const __m128i LowOfIn =
+            _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(In.Low, 14), _mm_slli_si128(In.Low, 4)),
+                          _mm_xor_si128(_mm_xor_si128(Align<4>(In.High, In.Low), Align<14>(In.High, In.Low)), In.High));
+        const __m128i LowOfDown = _mm_xor_si128(_mm_xor_si128(_mm_srli_si128(Down, 2), _mm_srli_si128(Down, 4)),
+                                                _mm_xor_si128(_mm_srli_si128(Down, 10), _mm_srli_si128(Down, 14)));
+        const __m128i HighOfIn = _mm_xor_si128(_mm_xor_si128(Align<2>(In.High, In.Low), Align<12>(In.High, In.Low)),
+                                               _mm_xor_si128(_mm_srli_si128(In.High, 4), _mm_srli_si128(In.High, 14)));
+        const __m128i HighOfUp = _mm_xor_si128(_mm_xor_si128(Up, _mm_slli_si128(Up, 8)), _mm_slli_si128(Up, 10));
+        return {{LowOfIn, HighOfIn}, {LowOfDown, HighOfUp}};
     }
 };
