@@ -83,8 +83,8 @@ struct SequenceWindows {
             const __m128i Chunks[4] = {BackwardChunk(Before, In.Low), Before, In.Low, In.High};
             return WindowSum<Psi61Windows, -2>(Chunks, std::make_index_sequence<std::size(Psi61Windows)>{});
         } else {
-            const SplitPower Parts = Power74Parts(In);
-            return Xor(Parts.Soon, Parts.Late);
+            const __m128i Chunks[4] = {BackwardChunk(In.Low, In.High), In.Low, In.High, ForwardChunk(In.Low, In.High)};
+            return WindowSum<Psi74Windows, -1>(Chunks, std::make_index_sequence<std::size(Psi74Windows)>{});
         }
     }
 
@@ -94,7 +94,9 @@ struct SequenceWindows {
     // the chunks' own inverses, that is their taps through 1 + x^4 + x^5 and
     // y + y^2 + y^5 + y^7, three xors nearer to In than the chunks and their
     // windows. What In's own words give comes soon, what the taps give later:
-    // a value to be xored into psi^74(In) can join the first part.
+    // a value to be xored into psi^74(In) can join the first part. This form
+    // keeps more vectors live at once than the windows' sum: where there are
+    // only eight vector registers (i686), Power<74> measures faster.
     struct SplitPower {
         Halves Soon, Late;
     };
