@@ -1,10 +1,11 @@
 #pragma once
 
 // Inside the AVX path: a run whose next keys are made straight from the
-// step's result. Key j is P(A^j(H) xor A^2j(M) xor C_j), and P after A^j is
-// one byte map of H: a few pshufb of its two vectors. So the next keys are
-// that map of psi^74(S), the last thing the rounds give, xored with what the
-// next message block and psi^61(H xor psi(M)) give, made beside the rounds.
+// step's result. Key j is P(A^j(H xor A^j(M) xor D_j)), D_j a constant, and
+// P after A^j is one byte map: a few pshufb of the value's two vectors. H is
+// psi^61(H xor psi(M)) xor psi^74(S), the last thing the rounds give; so all
+// but the later part of psi^74(S) is xored together beside the rounds, with
+// A^j of the next message block, and the keys are that map of one xor more.
 // No A chain, no store of H and load of it again, stands between the
 // rounds of one block and those of the next.
 
@@ -75,67 +76,39 @@ template <int N, int Half> __attribute__((target("ssse3"))) inline __m128i KeyWo
                          _mm_xor_si128(KeyTerm<N, Half, 0, 1>(X), KeyTerm<N, Half, 1, 1>(X)));
 }
 
-// P(A^N(X)): the eight words of a key.
-template <int N> __attribute__((target("ssse3"))) inline Halves KeyOf(const Halves& X) {
-    return {KeyWords<N, 0>(X), KeyWords<N, 1>(X)};
-}
+// A^-1: (q0, q1, q2, q3) -> (q0 ^ q3, q0, q1, q2) on the value's 64-bit quarters.
+constexpr Word256 UnshiftA(const Word256& X) { return {X[0] ^ X[6], X[1] ^ X[7], X[0], X[1], X[2], X[3], X[4], X[5]}; }
 
-// P(A^N(X)) of a value known at compile time, by the same shuffles.
-constexpr Word256 KeyOfConstant(int N, const Word256& X) {
-    Word256 Key{};
-    for (int Half = 0; Half < 2; ++Half)
-        for (int FromHigh = 0; FromHigh < 2; ++FromHigh)
-            for (int Layer = 0; Layer < 2; ++Layer) {
-                const KeyShuffle Mask = KeyShuffleOf(N, Half, FromHigh, Layer);
-                for (int Byte = 0; Byte < 16; ++Byte)
-                    if (Mask.Bytes[Byte] != 0x80) {
-                        const int Source = 16 * FromHigh + Mask.Bytes[Byte];
-                        Key[4 * Half + Byte / 4] ^= (X[Source / 4] >> (8 * (Source % 4)) & 0xFF) << (8 * (Byte % 4));
-                    }
-            }
-    return Key;
-}
-
-// The constant's shares of keys 2 and 3, P(C3) and P(A(C3)).
-inline constexpr Word256 C3Keys[2] = {KeyOfConstant(0, C3), KeyOfConstant(1, C3)};
-
-// What the keys take from the step's inputs beside psi^74(S): key J takes
-// P(A^J(E) xor A^2J(M) xor C_J), E being psi^61(H xor psi(M)).
-template <int J> __attribute__((target("ssse3"))) inline Halves KeyOffset(const Halves& E, const Halves& M) {
-    const Halves Offset = Xor(KeyOf<J>(E), KeyOf<2 * J>(M));
-    if constexpr (J >= 2) return Xor(Offset, LoadHalves(C3Keys[J - 2]));
-    else return Offset;
-}
-
-__attribute__((target("sse2"))) inline void StoreKeyWords(__m128i Words, __m128i Offset, std::uint32_t* Key) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Key), _mm_xor_si128(Words, Offset));
-}
+// Keys 2 and 3 take C3 as A^J of this: key J is P(A^J(H xor A^J(M) xor
+// this)), with this term from J = 2 on.
+inline constexpr Word256 C3BeforeA2 = UnshiftA(UnshiftA(C3));
 
 // The first words of the four keys, words 0 to 3 of each.
 struct FirstWords {
     __m128i Key0, Key1, Key2, Key3;
 };
 
-// The keys P(A^J(Y)) xor their offsets, the first words of every key first:
-// the first rounds take those, and the later words have rounds to arrive in.
-// The offsets are values of their own, not an aggregate, which the compiler
-// would keep in memory. The first words are also given back, for the first
+// The keys P(A^J(psi^74(S) xor Mixed_J)), the first words of every key
+// first: the first rounds take those, and the later words have rounds to
+// arrive in. Mixed_J joins the sooner part of psi^74(S), so that the keys
+// wait for no more xors than H does. The Mixed_J are values of their own,
+// not an aggregate, which the compiler would keep in memory. The first words are also given back, for the first
 // round pair to take from the vectors rather than from the stores.
-__attribute__((target("ssse3"), always_inline)) inline FirstWords StoreKeys(const Halves& Y, const Halves& Offset0,
-                                                                            const Halves& Offset1,
-                                                                            const Halves& Offset2,
-                                                                            const Halves& Offset3, StepKeys& Keys) {
-    const FirstWords First = {
-        _mm_xor_si128(KeyWords<0, 0>(Y), Offset0.Low), _mm_xor_si128(KeyWords<1, 0>(Y), Offset1.Low),
-        _mm_xor_si128(KeyWords<2, 0>(Y), Offset2.Low), _mm_xor_si128(KeyWords<3, 0>(Y), Offset3.Low)};
+__attribute__((target("ssse3"), always_inline)) inline FirstWords StoreKeys(const SequenceWindows::SplitPower& Y,
+                                                                            const Halves& Mixed0, const Halves& Mixed1,
+                                                                            const Halves& Mixed2, const Halves& Mixed3,
+                                                                            StepKeys& Keys) {
+    const Halves W0 = Xor(Xor(Y.Soon, Mixed0), Y.Late), W1 = Xor(Xor(Y.Soon, Mixed1), Y.Late),
+                 W2 = Xor(Xor(Y.Soon, Mixed2), Y.Late), W3 = Xor(Xor(Y.Soon, Mixed3), Y.Late);
+    const FirstWords First = {KeyWords<0, 0>(W0), KeyWords<1, 0>(W1), KeyWords<2, 0>(W2), KeyWords<3, 0>(W3)};
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[0]), First.Key0);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[1]), First.Key1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[2]), First.Key2);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[3]), First.Key3);
-    StoreKeyWords(KeyWords<0, 1>(Y), Offset0.High, Keys.Words[0] + 4);
-    StoreKeyWords(KeyWords<1, 1>(Y), Offset1.High, Keys.Words[1] + 4);
-    StoreKeyWords(KeyWords<2, 1>(Y), Offset2.High, Keys.Words[2] + 4);
-    StoreKeyWords(KeyWords<3, 1>(Y), Offset3.High, Keys.Words[3] + 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[0] + 4), KeyWords<0, 1>(W0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[1] + 4), KeyWords<1, 1>(W1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[2] + 4), KeyWords<2, 1>(W2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[3] + 4), KeyWords<3, 1>(W3));
     return First;
 }
 
@@ -163,14 +136,18 @@ __attribute__((target("avx"), always_inline)) inline Chains ChainsOf(const Halve
 }
 
 // The closing exchange of the halves.
+__attribute__((target("sse2"), always_inline)) inline __m128i PairOf(std::uint32_t Low, std::uint32_t High) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(Low)), _mm_cvtsi32_si128(int(High)));
+}
+
 __attribute__((target("sse2"), always_inline)) inline Halves ResultOf(const Chains& C) {
-    return {_mm_setr_epi32(int(C.A0), int(C.B0), int(C.A1), int(C.B1)),
-            _mm_setr_epi32(int(C.A2), int(C.B2), int(C.A3), int(C.B3))};
+    return {_mm_unpacklo_epi64(PairOf(C.A0, C.B0), PairOf(C.A1, C.B1)),
+            _mm_unpacklo_epi64(PairOf(C.A2, C.B2), PairOf(C.A3, C.B3))};
 }
 
 // The run: the keys of each block but the first made as the block before
-// ends, psi^61(H xor psi(M)) and the next keys' offsets among the rounds,
-// psi^74(S) after them.
+// ends, psi^61(H xor psi(M)) and the keys' terms of it and of the next block
+// among the rounds, psi^74(S) after them.
 template <typename Fields>
 __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& State, Word256* Sum,
                                                                        const std::uint8_t* Blocks, std::size_t Count) {
@@ -190,14 +167,14 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         if (Sum) AddBlock(LocalSum, M);
         Blocks += 32;
         const bool More = Blocks != End;
-        // Past the last block the offsets are made of its own bytes again, and never used.
-        const Halves Next = LoadHalves(LoadBlock(More ? Blocks : Blocks - 32));
+        // Past the last block the keys' terms are made of its own bytes again, and never used.
+        Halves Next = LoadHalves(LoadBlock(More ? Blocks : Blocks - 32));
         // Rounds add their subkeys straight from memory; without this the
         // compiler may keep them in vector registers and move each one out.
         asm("" : "+m"(Keys));
         Chains C = ChainsOf(H);
         // The vector work, psi^61(H xor psi(M)) and then the next block's key
-        // offsets, in shares after each of the first round pairs. In one
+        // terms, in shares after each of the first round pairs. In one
         // piece, before the rounds or among them, it would hold the rounds
         // behind it back from the processor's schedulers.
         FirstRoundPair<Fields>(C, First);
@@ -205,19 +182,22 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         ForwardPasses<Fields, 1>(C, Keys);
         Early = SequenceWindows::Power<61>(Early);
         ForwardPasses<Fields, 2>(C, Keys);
-        const Halves Offset0 = KeyOffset<0>(Early, Next);
+        const Halves Mixed0 = Xor(Early, Next);
         ForwardPasses<Fields, 3>(C, Keys);
-        const Halves Offset1 = KeyOffset<1>(Early, Next);
+        ShiftA(Next);
+        const Halves Mixed1 = Xor(Early, Next);
         ForwardPasses<Fields, 0>(C, Keys);
-        const Halves Offset2 = KeyOffset<2>(Early, Next);
+        ShiftA(Next);
+        const Halves Mixed2 = Xor(Xor(Early, Next), LoadHalves(C3BeforeA2));
         ForwardPasses<Fields, 1>(C, Keys);
-        const Halves Offset3 = KeyOffset<3>(Early, Next);
+        ShiftA(Next);
+        const Halves Mixed3 = Xor(Xor(Early, Next), LoadHalves(C3BeforeA2));
         ForwardPasses<Fields, 2, 3, 0, 1, 2, 3>(C, Keys);
         ReversePass<Fields>(C, Keys);
-        const Halves Y = SequenceWindows::Power<74>(ResultOf(C));
-        H = Xor(Early, Y);
+        const SequenceWindows::SplitPower Y = SequenceWindows::Power74Parts(ResultOf(C));
+        H = Xor(Xor(Early, Y.Soon), Y.Late);
         if (!More) break;
-        First = StoreKeys(Y, Offset0, Offset1, Offset2, Offset3, Keys);
+        First = StoreKeys(Y, Mixed0, Mixed1, Mixed2, Mixed3, Keys);
     }
     StoreHalves(H, State);
     if (Sum) *Sum = LocalSum;

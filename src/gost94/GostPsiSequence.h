@@ -37,13 +37,17 @@ __attribute__((target("ssse3"))) inline __m128i ForwardChunk(__m128i Lower, __m1
     return _mm_xor_si128(_mm_xor_si128(T, _mm_slli_si128(T, 2)), _mm_slli_si128(T, 10));
 }
 
+// The taps of the chunk before Lower and Upper that lie outside it.
+__attribute__((target("ssse3"))) inline __m128i BackwardTaps(__m128i Lower, __m128i Upper) {
+    const __m128i Near =
+        _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(Lower, 14), _mm_slli_si128(Lower, 12)), _mm_slli_si128(Lower, 10));
+    return _mm_xor_si128(_mm_xor_si128(Upper, Align<8>(Upper, Lower)), _mm_xor_si128(Align<14>(Upper, Lower), Near));
+}
+
 // The chunk before Lower and Upper: backward, its own taps one, two and
 // three words up give (1 + x + x^2 + x^3), whose inverse is (1 + x)(1 + x^4).
 __attribute__((target("ssse3"))) inline __m128i BackwardChunk(__m128i Lower, __m128i Upper) {
-    const __m128i Near =
-        _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(Lower, 14), _mm_slli_si128(Lower, 12)), _mm_slli_si128(Lower, 10));
-    const __m128i Taps =
-        _mm_xor_si128(_mm_xor_si128(Upper, Align<8>(Upper, Lower)), _mm_xor_si128(Align<14>(Upper, Lower), Near));
+    const __m128i Taps = BackwardTaps(Lower, Upper);
     const __m128i T = _mm_xor_si128(Taps, _mm_srli_si128(Taps, 8));
     return _mm_xor_si128(T, _mm_srli_si128(T, 2));
 }
@@ -82,5 +86,33 @@ struct SequenceWindows {
             const __m128i Chunks[4] = {BackwardChunk(In.Low, In.High), In.Low, In.High, ForwardChunk(In.Low, In.High)};
             return WindowSum<Psi74Windows, -1>(Chunks, std::make_index_sequence<std::size(Psi74Windows)>{});
         }
+    }
+
+    // psi^74 is last in a step, and the next step waits for it. Its windows
+    // at -7, -2, 2, 7 and 8 take the chunk after In through 1 + x + x^6 (x a
+    // word up) and the chunk before through y + y^6 (y a word down); times
+    // the chunks' own inverses, that is their taps through 1 + x^4 + x^5 and
+    // y + y^2 + y^5 + y^7, three xors nearer to In than the chunks and their
+    // windows. What In's own words give comes soon, what the taps give later:
+    // a value to be xored into psi^74(In) can join the first part. This form
+    // keeps more vectors live at once than the windows' sum: where there are
+    // only eight vector registers (i686), Power<74> measures faster.
+    struct SplitPower {
+        Halves Soon, Late;
+    };
+
+    __attribute__((target("ssse3"))) static SplitPower Power74Parts(const Halves& In) {
+        static_assert(std::size(Psi74Windows) == 5 && Psi74Windows[0] == -7 && Psi74Windows[1] == -2 &&
+                      Psi74Windows[2] == 2 && Psi74Windows[3] == 7 && Psi74Windows[4] == 8);
+        const __m128i Down = BackwardTaps(In.Low, In.High), Up = ForwardTaps(In.Low, In.High);
+        const __m128i LowOfIn =
+            _mm_xor_si128(_mm_xor_si128(_mm_slli_si128(In.Low, 14), _mm_slli_si128(In.Low, 4)),
+                          _mm_xor_si128(_mm_xor_si128(Align<4>(In.High, In.Low), Align<14>(In.High, In.Low)), In.High));
+        const __m128i LowOfDown = _mm_xor_si128(_mm_xor_si128(_mm_srli_si128(Down, 2), _mm_srli_si128(Down, 4)),
+                                                _mm_xor_si128(_mm_srli_si128(Down, 10), _mm_srli_si128(Down, 14)));
+        const __m128i HighOfIn = _mm_xor_si128(_mm_xor_si128(Align<2>(In.High, In.Low), Align<12>(In.High, In.Low)),
+                                               _mm_xor_si128(_mm_srli_si128(In.High, 4), _mm_srli_si128(In.High, 14)));
+        const __m128i HighOfUp = _mm_xor_si128(_mm_xor_si128(Up, _mm_slli_si128(Up, 8)), _mm_slli_si128(Up, 10));
+        return {{LowOfIn, HighOfIn}, {LowOfDown, HighOfUp}};
     }
 };

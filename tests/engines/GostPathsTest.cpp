@@ -228,6 +228,8 @@ constexpr int MixingPowers[] = {1, 13, 61, 74};
 
 struct PsiForms {
     Word256 Products[4], Windows[4];
+    // psi^74 as the sum of its two parts, the soon and the late.
+    Word256 Parts74;
 };
 
 template <typename Mixing, std::size_t... I>
@@ -235,11 +237,14 @@ __attribute__((target("ssse3"))) void PowersOf(const Halves& In, Word256* Out, s
     (StoreHalves(Mixing::template Power<MixingPowers[I]>(In), Out[I]), ...);
 }
 
-// psi, psi^13, psi^61 and psi^74 of Value in both of the x86 paths' forms.
+// psi, psi^13, psi^61 and psi^74 of Value in both of the x86 paths' forms,
+// and psi^74 in the parts that the x86-64 run takes.
 __attribute__((target("ssse3"))) PsiForms ComputePsiForms(const Word256& Value) {
     PsiForms Forms;
     PowersOf<MaskedProducts>(LoadHalves(Value), Forms.Products, std::make_index_sequence<4>{});
     PowersOf<SequenceWindows>(LoadHalves(Value), Forms.Windows, std::make_index_sequence<4>{});
+    const SequenceWindows::SplitPower Parts = SequenceWindows::Power74Parts(LoadHalves(Value));
+    StoreHalves(Xor(Parts.Soon, Parts.Late), Forms.Parts74);
     return Forms;
 }
 
@@ -255,6 +260,7 @@ TEST(PsiSequence, PowersAgreeWithTheDefinitionAndTheProducts) {
             ASSERT_EQ(Forms.Products[i], Expected) << "product, psi^" << MixingPowers[i] << ", trial " << Trial;
             ASSERT_EQ(Forms.Windows[i], Expected) << "windows, psi^" << MixingPowers[i] << ", trial " << Trial;
         }
+        ASSERT_EQ(Forms.Parts74, PsiTimes(Value, 74)) << "parts, psi^74, trial " << Trial;
     }
 }
 #endif
