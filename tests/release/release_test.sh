@@ -27,13 +27,16 @@ for width in win32 win64; do
     sed -n 's/.*file format //p' | sort -u)
   [[ $formats == "${format[$width]}" ]] ||
     { echo "release: $zip holds files of format $formats" >&2; rm -rf "$install"; exit 1; }
-  tr -d '\r' < "$install"/*/INSTALL.txt | grep -q "^These are the $bits-bit plug-ins, for a $bits-bit Korvex" &&
-    tr -d '\r' < "$install"/*/INSTALL.txt | grep -q "win32.zip   for a 32-bit Korvex" &&
-    tr -d '\r' < "$install"/*/INSTALL.txt | grep -q "win64.zip   for a 64-bit Korvex" ||
+  # Read once: "tr | grep -q" fails under pipefail whenever grep, done at
+  # its match, ends before tr has written all.
+  text=$(tr -d '\r' < "$install"/*/INSTALL.txt)
+  grep -q "^These are the $bits-bit plug-ins, for a $bits-bit Korvex" <<<"$text" &&
+    grep -q "win32.zip   for a 32-bit Korvex" <<<"$text" &&
+    grep -q "win64.zip   for a 64-bit Korvex" <<<"$text" ||
     { echo "release: $zip's INSTALL.txt does not say which host it is for" >&2; rm -rf "$install"; exit 1; }
   while IFS='|' read -r file init _; do
     digest=$(source tests/support/cli_expect.sh && known "$init" abc)
-    tr -d '\r\n ' < "$install"/*/INSTALL.txt | grep -q "$init${digest:0:64}" ||
+    [[ ${text//[$'\n ']/} == *"$init${digest:0:64}"* ]] ||
       { echo "release: $zip's INSTALL.txt lacks the digest of abc of $file" >&2; rm -rf "$install"; exit 1; }
   done < <(cmake -P cmake/Plugins.cmake)
   rm -rf "$install"
