@@ -30,12 +30,17 @@ struct ShiftAndMask {
 // then together, one xor after the last load rather than a chain of three.
 template <typename Fields>
 __attribute__((always_inline)) inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
-    const std::uint32_t X = B + Key;
-    std::uint32_t Near = A ^ WideTables.Low[std::uint8_t(X)];
-    std::uint32_t Far = WideTables.High[X >> 20] ^ WideTables.Middle[Fields::Middle(X)];
-    // Left to itself, the compiler makes the three xors a chain again.
-    asm("" : "+r"(Near), "+r"(Far));
-    A = Near ^ Far;
+    if constexpr (requires { Fields::Round(A, B, Key); }) {
+        // A path that writes the whole round itself.
+        Fields::Round(A, B, Key);
+    } else {
+        const std::uint32_t X = B + Key;
+        std::uint32_t Near = A ^ WideTables.Low[std::uint8_t(X)];
+        std::uint32_t Far = WideTables.High[X >> 20] ^ WideTables.Middle[Fields::Middle(X)];
+        // Left to itself, the compiler makes the three xors a chain again.
+        asm("" : "+r"(Near), "+r"(Far));
+        A = Near ^ Far;
+    }
 }
 
 // The registers of the four chains, named rather than indexed so that the

@@ -21,9 +21,10 @@ void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, st
 #define KORVEX_HAVE_X86_PATHS 1
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
-// The same in AVX encoding; on x86-64 also with BMI1 field extraction in the rounds.
-void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
+// The same in AVX encoding, and also with BMI1 field extraction in the rounds.
+void GostRunAvxBmi(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 #if defined(__i386__)
+void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 // The SSE2 path with the mixing as windows of psi's sequence (palignr).
 void GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 #endif
@@ -38,10 +39,11 @@ inline constexpr GostPath GostPaths[] = {
 #if defined(KORVEX_HAVE_X86_PATHS)
     {"sse2", GostRunSse2, CpuSse2},
 #if defined(__x86_64__)
-    {"avx-bmi", GostRunAvx, CpuAvx | CpuBmi1},
+    {"avx-bmi", GostRunAvxBmi, CpuAvx | CpuBmi1},
 #else
     {"ssse3", GostRunSsse3, CpuSse2 | CpuSsse3},
     {"avx", GostRunAvx, CpuAvx},
+    {"avx-bmi", GostRunAvxBmi, CpuAvx | CpuBmi1},
 #endif
 #endif
 };

@@ -23,7 +23,7 @@ inline const std::vector<ModelPath> GostModel = {
     {"avx-bmi", CpuAvx | CpuBmi1},
 #elif defined(__i386__)
     {"sse2", CpuSse2}, {"ssse3", CpuSse2 | CpuSsse3},
-    {"avx", CpuAvx},
+    {"avx", CpuAvx},   {"avx-bmi", CpuAvx | CpuBmi1},
 #endif
 };
 
