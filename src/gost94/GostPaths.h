@@ -21,9 +21,10 @@ void GostRunInterleaved(Word256& H, Word256* Sum, const std::uint8_t* Blocks, st
 #define KORVEX_HAVE_X86_PATHS 1
 // As the interleaved path, with the keys and the mixing in SSE2.
 void GostRunSse2(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
-// The same in AVX encoding, and also with BMI1 field extraction in the rounds.
+// The same in AVX encoding with BMI1 field extraction in the rounds.
 void GostRunAvxBmi(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 #if defined(__i386__)
+// The same without BMI1.
 void GostRunAvx(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
 // The SSE2 path with the mixing as windows of psi's sequence (palignr).
 void GostRunSsse3(Word256& H, Word256* Sum, const std::uint8_t* Blocks, std::size_t Count);
