@@ -167,7 +167,7 @@ int HashFiles(const RunPlugins& P, const Options& Opts, Output& Out) {
             RemovePrivateFile(Copy);
             InputDone(Out.Shown);
         } else {
-            FileDone(Out.Shown, AsGiven(Item.Name), !FileFailed);
+            FileDone(Out.Shown, AsGiven(Name), !FileFailed);
         }
         FileFailed = false;
         ++Operand;
