@@ -1,21 +1,26 @@
-// Hashes MIB mebibytes in memory with nettle's streebog512 and prints the
-// digest and the speed, as gost-count --streebog does with a path of the
-// engine: built against the i386 nettle, the baseline of the 32-bit paths.
-// Usage: nettle-count MIB
+// Hashes MIB mebibytes in memory with nettle's gosthash94 and prints the
+// digest and the speed, as gost-count does with a path of the engine: built
+// against the i386 nettle, the baseline of the 32-bit paths. --streebog
+// takes nettle's streebog512 instead, as gost-count --streebog does.
+// Usage: nettle-count [--streebog] MIB
 
 #include "CountedHash.h"
 #include "NettleOracle.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 int main(int Argc, char** Argv) {
-    if (Argc != 2) {
-        std::fprintf(stderr, "usage: nettle-count MIB\n");
+    const bool Streebog = Argc == 3 && std::strcmp(Argv[1], "--streebog") == 0;
+    if (Argc != 2 + int(Streebog)) {
+        std::fprintf(stderr, "usage: nettle-count [--streebog] MIB\n");
         return 2;
     }
-    PrintTimedHash("nettle streebog512", PatternBytes(std::size_t(std::atoi(Argv[1]))), [](const Bytes& Buffer) {
-        return NettleDigestOf("streebog/512",
-                              std::string_view(reinterpret_cast<const char*>(Buffer.data()), Buffer.size()));
-    });
+    const char* Algorithm = Streebog ? "streebog/512" : "gost94/Test";
+    PrintTimedHash(Streebog ? "nettle streebog512" : "nettle gosthash94",
+                   PatternBytes(std::size_t(std::atoi(Argv[Argc - 1]))), [Algorithm](const Bytes& Buffer) {
+                       return NettleDigestOf(
+                           Algorithm, std::string_view(reinterpret_cast<const char*>(Buffer.data()), Buffer.size()));
+                   });
 }
