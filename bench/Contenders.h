@@ -59,7 +59,7 @@ template <typename Path> struct ChoiceCost {
     const Path* Taken;
     bool PassedOver;
 };
-template <const auto& Paths, auto Agrees, typename Path = std::remove_cvref_t<decltype(Paths[0])>>
+template <const auto& Paths, auto Passes, typename Path = std::remove_cvref_t<decltype(Paths[0])>>
 ChoiceCost<Path> MeasureTheChoice() {
     const auto Microseconds = [](auto Choose) {
         const auto Start = std::chrono::steady_clock::now();
@@ -69,16 +69,17 @@ ChoiceCost<Path> MeasureTheChoice() {
     };
     // The CPU was read before this check; it is not the check's cost.
     ThisCpuFeatures();
-    const auto [First, Kept] = Microseconds(KeptPathOf<Paths, Agrees>);
+    const auto [First, Kept] = Microseconds(KeptPathOf<Paths, Passes>);
     double Warm = 1e300;
-    for (int Round = 0; Round < 100; ++Round) Warm = std::min(Warm, Microseconds(ChoosePathOf<Paths, Agrees>).first);
+    for (int Round = 0; Round < 100; ++Round) Warm = std::min(Warm, Microseconds(ChoosePathOf<Paths, Passes>).first);
     return {First, Warm, &Paths[Kept.Taken], Kept.PassedOver};
 }
 
-template <typename Path> void ReportTheChoice(const ChoiceCost<Path>& Cost, const char* First) {
-    std::printf("\nThe choice of path: %s, checked against %s in %.2f us the first time in the process, %.2f us "
+template <typename Path> void ReportTheChoice(const ChoiceCost<Path>& Cost) {
+    std::printf("\nThe choice of path: %s, checked in %.2f us the first time in the process (with its first touch of "
+                "the path), %.2f us "
                 "warm; %s.\n",
-                Cost.Taken->Name, First, Cost.FirstMicroseconds, Cost.WarmMicroseconds,
+                Cost.Taken->Name, Cost.FirstMicroseconds, Cost.WarmMicroseconds,
                 Cost.PassedOver ? "a faster path was PASSED OVER" : "none passed over");
 }
 

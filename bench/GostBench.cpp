@@ -41,7 +41,7 @@ void NettleOver(std::size_t Bytes, const std::function<std::size_t(gosthash94_ct
 
 int main(int Argc, char** Argv) {
     // Before anything else of the engine's, so that the first choice is the process's.
-    const auto Choice = MeasureTheChoice<GostPaths, GostRunsAgree>();
+    const auto Choice = MeasureTheChoice<GostPaths, GostRunPassesTheCheck>();
     // The plug-in beside the benchmark, as korvex-host finds it, or each one named, side by side.
     std::vector<std::string> PluginPaths(Argv + 1, Argv + Argc);
     if (PluginPaths.empty()) PluginPaths.push_back(DefaultPluginPath());
@@ -94,7 +94,7 @@ int main(int Argc, char** Argv) {
                     }});
 
     const double CoreHz = RunRounds(Memory, File, Loaded, FileName);
-    ReportTheChoice(Choice, GostPaths[0].Name);
+    ReportTheChoice(Choice);
     Report("In memory, 64 MiB, one thread:", Memory, 32, CoreHz);
     Report("A 256 MiB file in the page cache, through the plug-in:", File, 32, CoreHz);
     // The engine's paths come first, the fastest last; nettle after them.

@@ -31,7 +31,7 @@ void NettleOverFile(const char* Name, unsigned Bits) {
 
 int main(int Argc, char** Argv) {
     // Before anything else of the engine's, so that the first choice is the process's.
-    const auto Choice = MeasureTheChoice<StreebogPaths, StreebogRunsAgree>();
+    const auto Choice = MeasureTheChoice<StreebogPaths, StreebogRunPassesTheCheck>();
     if (Argc != 3) {
         std::fprintf(stderr, "usage: streebog-bench PLUGIN_256 PLUGIN_512\n");
         return 2;
@@ -75,7 +75,7 @@ int main(int Argc, char** Argv) {
     }
 
     const double CoreHz = RunRounds(Memory, File, Loaded, FileName);
-    ReportTheChoice(Choice, StreebogPaths[0].Name);
+    ReportTheChoice(Choice);
     Report("GOST R 34.11-2012 in memory, 64 MiB, one thread:", Memory, 64, CoreHz);
     Report("256 bits, a 256 MiB file in the page cache:", {File[0], File[1]}, 64, CoreHz);
     Report("512 bits, the same file:", {File[2], File[3]}, 64, CoreHz);

@@ -3,8 +3,8 @@
 // An engine's code paths, in one shape for both engines: each path a run
 // over blocks with the same results, its name, and the CpuFeature bits that
 // it needs. Each engine lists its paths in a table, slowest first; a
-// context takes the last one that this CPU runs and that gives the first
-// one's answers.
+// context takes the last one that this CPU runs and that gives the known
+// digest of a check message.
 
 #include "CpuFeatures.h"
 
@@ -43,17 +43,18 @@ struct PathChoice {
     bool PassedOver;
 };
 
-// The last path of the table Paths that this CPU runs and that Agrees
-// (Candidate, First) with the first path on a known message. A fast path may
-// be wrong on a CPU, compiler or emulator that no test ran it on, and a wrong
-// digest is the one fault that a user cannot see. The first path is what
-// every CPU falls back to, and so needs nothing.
-template <const auto& Paths, auto Agrees> __attribute__((noinline)) PathChoice ChoosePathOf() {
+// The last path of the table Paths that this CPU runs and that Passes (Run):
+// gives the known digest of a check message. A fast path may be wrong on a
+// CPU, compiler or emulator that no test ran it on, and a wrong digest is
+// the one fault that a user cannot see. The digest is kept rather than made
+// by the first path each time, which would cost more than hashing a small
+// file. The first path is what every CPU falls back to, and so needs nothing.
+template <const auto& Paths, auto Passes> __attribute__((noinline)) PathChoice ChoosePathOf() {
     static_assert(Paths[0].Needs == 0, "the first path of a table must run on every CPU");
     PathChoice Choice{0, false};
     for (unsigned i = unsigned(std::size(Paths)) - 1; i > 0 && Choice.Taken == 0; --i) {
         if (!ThisCpuRuns(Paths[i].Needs)) continue;
-        if (Agrees(Paths[i].Run, Paths[0].Run)) Choice.Taken = i;
+        if (Passes(Paths[i].Run)) Choice.Taken = i;
         else Choice.PassedOver = true;
     }
     return Choice;
@@ -61,13 +62,13 @@ template <const auto& Paths, auto Agrees> __attribute__((noinline)) PathChoice C
 
 // That choice, made on the first call in a process and kept as the CPU's
 // features are (see ThisCpuFeatures): every thread would make the same.
-template <const auto& Paths, auto Agrees> PathChoice KeptPathOf() {
+template <const auto& Paths, auto Passes> PathChoice KeptPathOf() {
     // Twice the path's index, plus one if a path was passed over, plus one
     // more; 0 while unmade.
     static constinit std::atomic<unsigned> Kept{0};
     unsigned Code = Kept.load(std::memory_order_relaxed);
     if (!Code) {
-        const PathChoice Choice = ChoosePathOf<Paths, Agrees>();
+        const PathChoice Choice = ChoosePathOf<Paths, Passes>();
         Code = 2 * Choice.Taken + unsigned(Choice.PassedOver) + 1;
         Kept.store(Code, std::memory_order_relaxed);
     }
@@ -75,4 +76,4 @@ template <const auto& Paths, auto Agrees> PathChoice KeptPathOf() {
 }
 
 // The run of the path that a context takes.
-template <const auto& Paths, auto Agrees> auto FastestRunOf() { return Paths[KeptPathOf<Paths, Agrees>().Taken].Run; }
+template <const auto& Paths, auto Passes> auto FastestRunOf() { return Paths[KeptPathOf<Paths, Passes>().Taken].Run; }

@@ -5,6 +5,7 @@
 
 #include "CryptoUtils.h"
 #include "GostBlocks.h"
+#include "GostBoxes.h"
 #include "GostPaths.h"
 #include "WordArrays.h"
 
@@ -103,20 +104,33 @@ void GostUpdate(GostContext& Ctx, const void* Data, std::uint32_t Len) { GostUpd
 
 DigestText GostFinal(GostContext& Ctx) { return GostFinalUsing(Ctx, Ctx.Run); }
 
-bool GostRunsAgree(GostRunFunction Candidate, GostRunFunction First) {
+Word256 GostCheckStateOf(GostRunFunction Run) {
     // Four blocks and five bytes, one byte in: a block through the buffer,
     // three read in place and misaligned, a partial one, the closing two.
     // Three runs add to the sum, so that a fault of the same flip in each
-    // does not cancel out.
+    // does not cancel out. Without the text: the first call of a process
+    // takes little more stack than a later one.
     constexpr std::uint32_t Bytes = 4 * 32 + 5;
     static_assert(Bytes < CheckMessageBytes);
-    // One at a time, in a frame of its own, and without the text: the first
-    // call of a process takes little more stack than a later one.
-    const auto Digest = [](GostRunFunction Run) __attribute__((noinline)) {
-        GostContext Ctx{};
-        GostUpdateUsing(Ctx, CheckMessage.data() + 1, Bytes, Run);
-        CloseUsing(Ctx, Run);
-        return Ctx.State;
-    };
-    return SameWords(Digest(Candidate), Digest(First));
+    GostContext Ctx{};
+    GostUpdateUsing(Ctx, CheckMessage.data() + 1, Bytes, Run);
+    CloseUsing(Ctx, Run);
+    return Ctx.State;
 }
+
+namespace {
+
+// What the check leaves with each set's boxes: the digest of its message
+// (nettle's too), kept rather than made by the reference path at each
+// choice, which would cost more than hashing a small file. A new set needs
+// its own: with zeros at first, a test prints what the reference path makes.
+constexpr Word256 TestParamSetCheckState = {0x69A453DD, 0x5BA762B5, 0x00F19FD0, 0xA489503C,
+                                            0xE89F318E, 0x312092A4, 0xB2C2B334, 0xFF003FA7};
+constexpr Word256 CryptoProParamSetCheckState = {0x8C748CCF, 0x7453A165, 0x43FAD6A7, 0xD8A65B3A,
+                                                 0xDE2A64F1, 0x82B4FFCB, 0x7007B3AB, 0x7EB7D944};
+
+} // namespace
+
+const Word256 GostCheckState = KORVEX_OF_THE_SET(CheckState);
+
+bool GostRunPassesTheCheck(GostRunFunction Run) { return SameWords(GostCheckStateOf(Run), GostCheckState); }

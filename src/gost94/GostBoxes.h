@@ -38,10 +38,12 @@ inline constexpr SubstitutionBoxes CryptoProParamSetBoxes = {
 // clang-format on
 
 // Each build of the engine has one set, named by the build (Test for
-// TestParamSetBoxes), and its tables are built from it.
-#define KORVEX_BOXES_OF(Set) KORVEX_BOXES_OF_NAME(Set)
-#define KORVEX_BOXES_OF_NAME(Set) Set##ParamSetBoxes
-inline constexpr const SubstitutionBoxes& Boxes = KORVEX_BOXES_OF(KORVEX_GOST94_PARAMETER_SET);
+// TestParamSetBoxes), and its tables are built from it. What else belongs
+// to a set is named in the same way: KORVEX_OF_THE_SET(Boxes).
+#define KORVEX_OF_THE_SET(What) KORVEX_OF_SET(KORVEX_GOST94_PARAMETER_SET, What)
+#define KORVEX_OF_SET(Set, What) KORVEX_OF_SET_NAME(Set, What)
+#define KORVEX_OF_SET_NAME(Set, What) Set##ParamSet##What
+inline constexpr const SubstitutionBoxes& Boxes = KORVEX_OF_THE_SET(Boxes);
 
 constexpr std::uint32_t RotateLeft(std::uint32_t X, int N) { return N ? (X << N | X >> (32 - N)) : X; }
 

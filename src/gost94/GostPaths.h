@@ -49,11 +49,15 @@ inline constexpr GostPath GostPaths[] = {
 #endif
 };
 
-// Whether Candidate gives First's digest of a message that takes every kind
-// of run: several blocks, one, a partial one, and the closing steps.
-bool GostRunsAgree(GostRunFunction Candidate, GostRunFunction First);
+// The state that Run leaves after a check message that takes every kind of
+// run: several blocks, one, a partial one, and the closing steps.
+Word256 GostCheckStateOf(GostRunFunction Run);
+// That state as the reference path leaves it with this build's boxes.
+extern const Word256 GostCheckState;
+// Whether Run leaves it.
+bool GostRunPassesTheCheck(GostRunFunction Run);
 
 // The path that each context takes at its reset: the fastest this CPU runs
-// that agrees with the reference path.
-inline PathChoice GostPathChoice() { return KeptPathOf<GostPaths, GostRunsAgree>(); }
-inline GostRunFunction GostFastestRun() { return FastestRunOf<GostPaths, GostRunsAgree>(); }
+// that passes the check.
+inline PathChoice GostPathChoice() { return KeptPathOf<GostPaths, GostRunPassesTheCheck>(); }
+inline GostRunFunction GostFastestRun() { return FastestRunOf<GostPaths, GostRunPassesTheCheck>(); }

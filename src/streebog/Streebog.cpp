@@ -79,21 +79,28 @@ void StreebogUpdate(StreebogContext& Ctx, const void* Data, std::uint32_t Len) {
 
 StreebogText StreebogFinal(StreebogContext& Ctx) { return StreebogFinalUsing(Ctx, Ctx.Run); }
 
-bool StreebogRunsAgree(StreebogRunFunction Candidate, StreebogRunFunction First) {
+Word512 StreebogCheckStateOf(StreebogRunFunction Run) {
     // Four blocks and 17 bytes, one byte in, in two pieces: a block through
     // the buffer, three read in place and misaligned, the padded one, the
     // closing two. Three runs count, so that a fault of the same flip in each
     // does not cancel out. A context of zeros is the 512-bit digest's.
+    // Without the text: the first call of a process takes little more stack
+    // than a later one.
     constexpr std::uint32_t Bytes = 4 * 64 + 17, FirstPiece = 30;
     static_assert(Bytes < CheckMessageBytes);
-    // One at a time, in a frame of its own, and without the text: the first
-    // call of a process takes little more stack than a later one.
-    const auto Digest = [](StreebogRunFunction Run) __attribute__((noinline)) {
-        StreebogContext Ctx{};
-        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1, FirstPiece, Run);
-        StreebogUpdateUsing(Ctx, CheckMessage.data() + 1 + FirstPiece, Bytes - FirstPiece, Run);
-        CloseUsing(Ctx, Run);
-        return Ctx.State;
-    };
-    return SameWords(Digest(Candidate), Digest(First));
+    StreebogContext Ctx{};
+    StreebogUpdateUsing(Ctx, CheckMessage.data() + 1, FirstPiece, Run);
+    StreebogUpdateUsing(Ctx, CheckMessage.data() + 1 + FirstPiece, Bytes - FirstPiece, Run);
+    CloseUsing(Ctx, Run);
+    return Ctx.State;
+}
+
+// The 512-bit digest of the check's message (nettle's too), kept rather
+// than made by the portable path at each choice, which would cost more than
+// hashing a small file.
+const Word512 StreebogCheckState = {0x69CC042A2A2FBDA6, 0x23D670750EDB6C08, 0xE4133F78A78A5490, 0x189253ED59139181,
+                                    0xDF6659D227B87F6F, 0xF25332E7CA9A19A1, 0xB5AC3B503272C9D8, 0x19B98566522F5DDB};
+
+bool StreebogRunPassesTheCheck(StreebogRunFunction Run) {
+    return SameWords(StreebogCheckStateOf(Run), StreebogCheckState);
 }

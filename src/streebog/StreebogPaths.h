@@ -38,11 +38,15 @@ inline constexpr StreebogPath StreebogPaths[] = {
 #endif
 };
 
-// Whether Candidate gives First's digest of a message that takes every kind
-// of run: several blocks, a partial one, and the closing steps.
-bool StreebogRunsAgree(StreebogRunFunction Candidate, StreebogRunFunction First);
+// The 512-bit state that Run leaves after a check message that takes every
+// kind of run: several blocks, a partial one, and the closing steps.
+Word512 StreebogCheckStateOf(StreebogRunFunction Run);
+// That state as the portable path leaves it.
+extern const Word512 StreebogCheckState;
+// Whether Run leaves it.
+bool StreebogRunPassesTheCheck(StreebogRunFunction Run);
 
 // The path that each context takes at its reset: the fastest this CPU runs
-// that agrees with the portable path.
-inline PathChoice StreebogPathChoice() { return KeptPathOf<StreebogPaths, StreebogRunsAgree>(); }
-inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogPaths, StreebogRunsAgree>(); }
+// that passes the check.
+inline PathChoice StreebogPathChoice() { return KeptPathOf<StreebogPaths, StreebogRunPassesTheCheck>(); }
+inline StreebogRunFunction StreebogFastestRun() { return FastestRunOf<StreebogPaths, StreebogRunPassesTheCheck>(); }

@@ -127,6 +127,14 @@ TEST_P(GostHashBesideOracle, StreamedPiecesAgree) {
     }
 }
 
+// The state that a path is checked against, before a context takes it, is
+// the reference path's with this set's boxes: a wrong one would pass over
+// every fast path.
+TEST(PathCheck, KeepsTheReferencePathsStateOfTheSet) {
+    EXPECT_EQ(GostCheckStateOf(GostRunReference), GostCheckState);
+    EXPECT_FALSE(GostPathChoice().PassedOver);
+}
+
 // The plug-ins' tests, under Wine too, rely on the file's digests of the set.
 TEST(FileVectors, AgreeWithNettle) {
     if (!Nettle) GTEST_SKIP() << "nettle has no hash of " << Algorithm;

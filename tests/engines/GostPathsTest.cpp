@@ -38,7 +38,7 @@ TEST(GostDispatcher, ThisCpuGetsTheBestPathsItHasTheFeaturesFor) {
         if (Path.Run == Ctx.Run) Chosen = &Path;
     ASSERT_NE(Chosen, nullptr);
     EXPECT_EQ(Chosen->Name, Runnable.back()) << "a context does not take the fastest path";
-    // This CPU's fastest path gives the reference path's digest.
+    // This CPU's fastest path passes the check.
     EXPECT_STREQ(GostPaths[GostPathChoice().Taken].Name, Chosen->Name);
     EXPECT_FALSE(GostPathChoice().PassedOver) << "a path was passed over";
 }
@@ -88,7 +88,7 @@ constexpr GostPath AllButTheFirstWrong[] = {
 };
 
 template <const auto& Table> void ExpectTheChoice(const char* Taken, bool PassedOver) {
-    const PathChoice Choice = ChoosePathOf<Table, GostRunsAgree>();
+    const PathChoice Choice = ChoosePathOf<Table, GostRunPassesTheCheck>();
     ASSERT_LT(Choice.Taken, std::size(Table));
     EXPECT_STREQ(Table[Choice.Taken].Name, Taken);
     EXPECT_EQ(Choice.PassedOver, PassedOver) << Taken;
@@ -102,17 +102,17 @@ TEST(GostDispatcher, PassesOverFastPathsThatGiveAWrongDigest) {
     ExpectTheChoice<AllButTheFirstWrong>("reference", true);
 }
 
-// The check hashes through both paths it compares, so a choice made more
-// than once a process would cost every small file.
+// The check hashes a message, so a choice made more than once a process
+// would cost every small file.
 unsigned Checks = 0;
-bool CountedAgrees(GostRunFunction Candidate, GostRunFunction First) {
+bool CountedPasses(GostRunFunction Run) {
     ++Checks;
-    return GostRunsAgree(Candidate, First);
+    return GostRunPassesTheCheck(Run);
 }
 
 TEST(GostDispatcher, ChoosesOnceAProcess) {
     for (int Call = 0; Call < 100; ++Call) {
-        const PathChoice Choice = KeptPathOf<FastestWrong, CountedAgrees>();
+        const PathChoice Choice = KeptPathOf<FastestWrong, CountedPasses>();
         EXPECT_STREQ(FastestWrong[Choice.Taken].Name, "interleaved");
         EXPECT_TRUE(Choice.PassedOver);
     }

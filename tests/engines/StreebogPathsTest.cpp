@@ -164,7 +164,7 @@ constexpr StreebogPath FastestWrong[] = {
 };
 
 TEST(StreebogDispatcher, PassesOverFastPathsThatGiveAWrongDigest) {
-    const PathChoice Choice = ChoosePathOf<FastestWrong, StreebogRunsAgree>();
+    const PathChoice Choice = ChoosePathOf<FastestWrong, StreebogRunPassesTheCheck>();
     ASSERT_LT(Choice.Taken, std::size(FastestWrong));
     EXPECT_STREQ(FastestWrong[Choice.Taken].Name, "portable");
     EXPECT_TRUE(Choice.PassedOver);
@@ -172,6 +172,12 @@ TEST(StreebogDispatcher, PassesOverFastPathsThatGiveAWrongDigest) {
         EXPECT_EQ(StreebogDigestWith(FastestWrong[Choice.Taken].Run, V.Message, 512), V.Of512);
         EXPECT_EQ(StreebogDigestWith(FastestWrong[Choice.Taken].Run, V.Message, 256), V.Of256);
     }
+}
+
+// The kept state is what the portable path makes of the check message,
+// wherever the tests run.
+TEST(StreebogDispatcher, KeepsThePortablePathsCheckState) {
+    EXPECT_EQ(StreebogCheckStateOf(StreebogRunPortable), StreebogCheckState);
 }
 
 TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
@@ -184,7 +190,7 @@ TEST(StreebogDispatcher, TakesTheBestPathThisCpuHas) {
     if (const char* Best = std::getenv("KORVEX_BEST_STREEBOG_PATH")) {
         EXPECT_STREQ(Chosen->Name, Best) << "the best path for this CPU model";
     }
-    // This CPU's fastest path gives the portable path's digest.
+    // This CPU's fastest path passes the check.
     EXPECT_STREQ(StreebogPaths[StreebogPathChoice().Taken].Name, Chosen->Name);
     EXPECT_FALSE(StreebogPathChoice().PassedOver) << "a path was passed over";
     StreebogContext Ctx;
