@@ -76,9 +76,8 @@ ChoiceCost<Path> MeasureTheChoice() {
 }
 
 template <typename Path> void ReportTheChoice(const ChoiceCost<Path>& Cost) {
-    std::printf("\nThe choice of path: %s, checked in %.2f us the first time in the process (with its first touch of "
-                "the path), %.2f us "
-                "warm; %s.\n",
+    std::printf("\nThe choice of path: %s, checked in %.2f us the first time in the process (the path's first "
+                "touch too), %.2f us warm; %s.\n",
                 Cost.Taken->Name, Cost.FirstMicroseconds, Cost.WarmMicroseconds,
                 Cost.PassedOver ? "a faster path was PASSED OVER" : "none passed over");
 }
