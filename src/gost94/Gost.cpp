@@ -120,10 +120,9 @@ Word256 GostCheckStateOf(GostRunFunction Run) {
 
 namespace {
 
-// What the check leaves with each set's boxes: the digest of its message
-// (nettle's too), kept rather than made by the reference path at each
-// choice, which would cost more than hashing a small file. A new set needs
-// its own: with zeros at first, a test prints what the reference path makes.
+// What the check leaves with each set's boxes, kept (see ChoosePathOf): the
+// digest of its message, nettle's too. A new set needs its own: with zeros
+// at first, a test prints what the reference path makes.
 constexpr Word256 TestParamSetCheckState = {0x69A453DD, 0x5BA762B5, 0x00F19FD0, 0xA489503C,
                                             0xE89F318E, 0x312092A4, 0xB2C2B334, 0xFF003FA7};
 constexpr Word256 CryptoProParamSetCheckState = {0x8C748CCF, 0x7453A165, 0x43FAD6A7, 0xD8A65B3A,

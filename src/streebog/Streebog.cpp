@@ -95,9 +95,8 @@ Word512 StreebogCheckStateOf(StreebogRunFunction Run) {
     return Ctx.State;
 }
 
-// The 512-bit digest of the check's message (nettle's too), kept rather
-// than made by the portable path at each choice, which would cost more than
-// hashing a small file.
+// What the check leaves, kept (see ChoosePathOf): the 512-bit digest of its
+// message, nettle's too.
 const Word512 StreebogCheckState = {0x69CC042A2A2FBDA6, 0x23D670750EDB6C08, 0xE4133F78A78A5490, 0x189253ED59139181,
                                     0xDF6659D227B87F6F, 0xF25332E7CA9A19A1, 0xB5AC3B503272C9D8, 0x19B98566522F5DDB};
 
