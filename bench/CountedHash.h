@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -18,11 +19,16 @@ inline Bytes PatternBytes(std::size_t Mib) {
     return Buffer;
 }
 
-// Prints "<digest>  <What>, <speed> MB/s" for Hash over Buffer.
-template <class HashFunction> void PrintTimedHash(const std::string& What, const Bytes& Buffer, HashFunction Hash) {
+// Prints "<digest>  <What>, <speed> MB/s" for Run, which gives the digest
+// text and the bytes that it hashed.
+template <class Work> void PrintTimed(const std::string& What, Work Run) {
     const auto Start = std::chrono::steady_clock::now();
-    const std::string Text = Hash(Buffer);
+    const auto [Text, Count] = Run();
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    std::printf("%s  %s, %.1f MB/s\n", Text.c_str(), What.c_str(),
-                Seconds > 0 ? double(Buffer.size()) / Seconds / 1e6 : 0.0);
+    std::printf("%s  %s, %.1f MB/s\n", Text.c_str(), What.c_str(), Seconds > 0 ? double(Count) / Seconds / 1e6 : 0.0);
+}
+
+// The same for Hash over Buffer.
+template <class HashFunction> void PrintTimedHash(const std::string& What, const Bytes& Buffer, HashFunction Hash) {
+    PrintTimed(What, [&] { return std::pair(Hash(Buffer), Buffer.size()); });
 }
