@@ -177,7 +177,10 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         // terms, in shares after each of the first round pairs. In one
         // piece, before the rounds or among them, it would hold the rounds
         // behind it back from the processor's schedulers.
-        FirstRoundPair<Fields>(C, First);
+        // Rounds written out take their subkeys from memory: from the stores,
+        // not from words of the vectors stored again.
+        if constexpr (requires { Fields::RoundPair; }) ForwardPasses<Fields, 0>(C, Keys);
+        else FirstRoundPair<Fields>(C, First);
         Halves Early = Xor(H, SequenceWindows::Power<1>(LoadHalves(M)));
         ForwardPasses<Fields, 1>(C, Keys);
         Early = SequenceWindows::Power<61>(Early);
