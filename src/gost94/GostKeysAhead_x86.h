@@ -173,14 +173,14 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         // compiler may keep them in vector registers and move each one out.
         asm("" : "+m"(Keys));
         Chains C = ChainsOf(H);
+        // Rounds written out take their subkeys from memory: from the stores,
+        // rather than from words of the vectors stored once more.
+        if constexpr (requires { Fields::RoundPair; }) ForwardPasses<Fields, 0>(C, Keys);
+        else FirstRoundPair<Fields>(C, First);
         // The vector work, psi^61(H xor psi(M)) and then the next block's key
         // terms, in shares after each of the first round pairs. In one
         // piece, before the rounds or among them, it would hold the rounds
         // behind it back from the processor's schedulers.
-        // Rounds written out take their subkeys from memory: from the stores,
-        // not from words of the vectors stored again.
-        if constexpr (requires { Fields::RoundPair; }) ForwardPasses<Fields, 0>(C, Keys);
-        else FirstRoundPair<Fields>(C, First);
         Halves Early = Xor(H, SequenceWindows::Power<1>(LoadHalves(M)));
         ForwardPasses<Fields, 1>(C, Keys);
         Early = SequenceWindows::Power<61>(Early);
