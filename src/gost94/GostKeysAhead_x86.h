@@ -191,7 +191,7 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys.Words[3]))};
     for (;;) {
         const Word256 M = LoadBlock(Blocks);
-        if (Sum) AddBlock(LocalSum, M);
+        if (Sum) AddBlock(LocalSum, Blocks);
         Blocks += 32;
         const bool More = Blocks != End;
         // Past the last block the keys' terms are made of its own bytes again, and never used.
