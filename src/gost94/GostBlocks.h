@@ -27,9 +27,9 @@ inline Word256 LoadBlock(const std::uint8_t* Bytes) {
 }
 
 // Sum := Sum + the block at Bytes modulo 2^256, in one carry chain of limbs
-// as wide as the machine's words, read straight from the block: a narrower
-// load of a wider store stalls, whether the store is of the sum or of the
-// block copied.
+// as wide as the machine's words, each read straight from the block: a load
+// of another width than the store that it reads stalls, whether that store
+// is of the sum's words or of a copy of the block.
 __attribute__((always_inline)) inline void AddBlock(Word256& Sum, const std::uint8_t* Bytes) {
 #if defined(__x86_64__)
     unsigned char Carry = 0;
