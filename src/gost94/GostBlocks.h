@@ -26,26 +26,30 @@ inline Word256 LoadBlock(const std::uint8_t* Bytes) {
     return M;
 }
 
-// Sum := Sum + M modulo 2^256, in one carry chain of limbs as wide as the
-// machine's words: a narrower store read back by a wider load stalls.
-__attribute__((always_inline)) inline void AddBlock(Word256& Sum, const Word256& M) {
+// Sum := Sum + the block at Bytes modulo 2^256, in one carry chain of limbs
+// as wide as the machine's words, each read straight from the block: a load
+// of another width than the store that it reads stalls, whether that store
+// is of the sum's words or of a copy of the block.
+__attribute__((always_inline)) inline void AddBlock(Word256& Sum, const std::uint8_t* Bytes) {
 #if defined(__x86_64__)
     unsigned char Carry = 0;
     for (int i = 0; i < 8; i += 2) {
         unsigned long long Limb, Add;
         std::memcpy(&Limb, &Sum[i], sizeof Limb);
-        std::memcpy(&Add, &M[i], sizeof Add);
+        std::memcpy(&Add, Bytes + 4 * i, sizeof Add);
         Carry = _addcarry_u64(Carry, Limb, Add, &Limb);
         std::memcpy(&Sum[i], &Limb, sizeof Limb);
     }
 #elif defined(__i386__)
     unsigned char Carry = 0;
     for (int i = 0; i < 8; ++i) {
-        unsigned Word;
-        Carry = _addcarry_u32(Carry, Sum[i], M[i], &Word);
+        unsigned Word, Add;
+        std::memcpy(&Add, Bytes + 4 * i, sizeof Add);
+        Carry = _addcarry_u32(Carry, Sum[i], Add, &Word);
         Sum[i] = Word;
     }
 #else
+    const Word256 M = LoadBlock(Bytes);
     std::uint32_t Carry = 0;
     for (int i = 0; i < 8; ++i) {
         const std::uint64_t Wide = std::uint64_t(Sum[i]) + M[i] + Carry;
@@ -61,9 +65,8 @@ __attribute__((always_inline)) inline void RunBlocks(Word256& H, Word256* Sum, c
                                                      std::size_t Count, Step Compress) {
     Word256 LocalSum = Sum ? *Sum : Word256{};
     for (const std::uint8_t* End = Blocks + 32 * Count; Blocks != End; Blocks += 32) {
-        const Word256 M = LoadBlock(Blocks);
-        if (Sum) AddBlock(LocalSum, M);
-        Compress(H, M);
+        if (Sum) AddBlock(LocalSum, Blocks);
+        Compress(H, LoadBlock(Blocks));
     }
     if (Sum) *Sum = LocalSum;
 }

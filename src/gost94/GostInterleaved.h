@@ -30,17 +30,12 @@ struct ShiftAndMask {
 // then together, one xor after the last load rather than a chain of three.
 template <typename Fields>
 __attribute__((always_inline)) inline void WideRound(std::uint32_t& A, std::uint32_t B, const std::uint32_t& Key) {
-    if constexpr (requires { Fields::Round(A, B, Key); }) {
-        // A path that writes the whole round itself.
-        Fields::Round(A, B, Key);
-    } else {
-        const std::uint32_t X = B + Key;
-        std::uint32_t Near = A ^ WideTables.Low[std::uint8_t(X)];
-        std::uint32_t Far = WideTables.High[X >> 20] ^ WideTables.Middle[Fields::Middle(X)];
-        // Left to itself, the compiler makes the three xors a chain again.
-        asm("" : "+r"(Near), "+r"(Far));
-        A = Near ^ Far;
-    }
+    const std::uint32_t X = B + Key;
+    std::uint32_t Near = A ^ WideTables.Low[std::uint8_t(X)];
+    std::uint32_t Far = WideTables.High[X >> 20] ^ WideTables.Middle[Fields::Middle(X)];
+    // Left to itself, the compiler makes the three xors a chain again.
+    asm("" : "+r"(Near), "+r"(Far));
+    A = Near ^ Far;
 }
 
 // The registers of the four chains, named rather than indexed so that the
@@ -55,14 +50,19 @@ __attribute__((always_inline)) inline void RoundPairsWith(Chains& C, const std::
                                                           const std::uint32_t& Ka2, const std::uint32_t& Ka3,
                                                           const std::uint32_t& Kb0, const std::uint32_t& Kb1,
                                                           const std::uint32_t& Kb2, const std::uint32_t& Kb3) {
-    WideRound<Fields>(C.A0, C.B0, Ka0);
-    WideRound<Fields>(C.A1, C.B1, Ka1);
-    WideRound<Fields>(C.A2, C.B2, Ka2);
-    WideRound<Fields>(C.A3, C.B3, Ka3);
-    WideRound<Fields>(C.B0, C.A0, Kb0);
-    WideRound<Fields>(C.B1, C.A1, Kb1);
-    WideRound<Fields>(C.B2, C.A2, Kb2);
-    WideRound<Fields>(C.B3, C.A3, Kb3);
+    if constexpr (requires { Fields::RoundPair(C, Ka0, Ka1, Ka2, Ka3, Kb0, Kb1, Kb2, Kb3); }) {
+        // A path that writes the whole round pair itself.
+        Fields::RoundPair(C, Ka0, Ka1, Ka2, Ka3, Kb0, Kb1, Kb2, Kb3);
+    } else {
+        WideRound<Fields>(C.A0, C.B0, Ka0);
+        WideRound<Fields>(C.A1, C.B1, Ka1);
+        WideRound<Fields>(C.A2, C.B2, Ka2);
+        WideRound<Fields>(C.A3, C.B3, Ka3);
+        WideRound<Fields>(C.B0, C.A0, Kb0);
+        WideRound<Fields>(C.B1, C.A1, Kb1);
+        WideRound<Fields>(C.B2, C.A2, Kb2);
+        WideRound<Fields>(C.B3, C.A3, Kb3);
+    }
 }
 
 // Rounds 2i+1 and 2i+2 of all four chains, with subkeys Ka and Kb.

@@ -112,6 +112,31 @@ __attribute__((target("ssse3"), always_inline)) inline FirstWords StoreKeys(cons
     return First;
 }
 
+// The same keys for rounds that take their subkeys from memory, a vector at
+// a time from one sum of psi^74(S)'s parts, the first words of every key
+// first: with eight vector registers, the four keys' terms made at once
+// spill.
+template <int J, int Half>
+__attribute__((target("ssse3"), always_inline)) inline void StoreKeyWords(const Halves& Sum, const Halves& Mixed,
+                                                                          StepKeys& Keys) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Keys.Words[J] + 4 * Half), KeyWords<J, Half>(Xor(Sum, Mixed)));
+}
+
+__attribute__((target("ssse3"), always_inline)) inline void StoreKeysInTurn(const SequenceWindows::SplitPower& Y,
+                                                                            const Halves& Mixed0, const Halves& Mixed1,
+                                                                            const Halves& Mixed2, const Halves& Mixed3,
+                                                                            StepKeys& Keys) {
+    const Halves Sum = Xor(Y.Soon, Y.Late);
+    StoreKeyWords<0, 0>(Sum, Mixed0, Keys);
+    StoreKeyWords<1, 0>(Sum, Mixed1, Keys);
+    StoreKeyWords<2, 0>(Sum, Mixed2, Keys);
+    StoreKeyWords<3, 0>(Sum, Mixed3, Keys);
+    StoreKeyWords<0, 1>(Sum, Mixed0, Keys);
+    StoreKeyWords<1, 1>(Sum, Mixed1, Keys);
+    StoreKeyWords<2, 1>(Sum, Mixed2, Keys);
+    StoreKeyWords<3, 1>(Sum, Mixed3, Keys);
+}
+
 template <int Index> __attribute__((target("avx"), always_inline)) inline std::uint32_t WordOf(__m128i Words) {
     return std::uint32_t(_mm_extract_epi32(Words, Index));
 }
@@ -152,6 +177,8 @@ template <typename Fields>
 __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& State, Word256* Sum,
                                                                        const std::uint8_t* Blocks, std::size_t Count) {
     if (Count == 0) return;
+    // Rounds written out take their subkeys from memory.
+    constexpr bool SubkeysFromMemory = requires { Fields::RoundPair; };
     const std::uint8_t* const End = Blocks + 32 * Count;
     Word256 LocalSum = Sum ? *Sum : Word256{};
     Halves H = LoadHalves(State);
@@ -164,7 +191,7 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys.Words[3]))};
     for (;;) {
         const Word256 M = LoadBlock(Blocks);
-        if (Sum) AddBlock(LocalSum, M);
+        if (Sum) AddBlock(LocalSum, Blocks);
         Blocks += 32;
         const bool More = Blocks != End;
         // Past the last block the keys' terms are made of its own bytes again, and never used.
@@ -173,11 +200,14 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         // compiler may keep them in vector registers and move each one out.
         asm("" : "+m"(Keys));
         Chains C = ChainsOf(H);
+        // Those take the first ones from the stores, rather than from words
+        // of the vectors stored once more.
+        if constexpr (SubkeysFromMemory) ForwardPasses<Fields, 0>(C, Keys);
+        else FirstRoundPair<Fields>(C, First);
         // The vector work, psi^61(H xor psi(M)) and then the next block's key
         // terms, in shares after each of the first round pairs. In one
         // piece, before the rounds or among them, it would hold the rounds
         // behind it back from the processor's schedulers.
-        FirstRoundPair<Fields>(C, First);
         Halves Early = Xor(H, SequenceWindows::Power<1>(LoadHalves(M)));
         ForwardPasses<Fields, 1>(C, Keys);
         Early = SequenceWindows::Power<61>(Early);
@@ -192,12 +222,18 @@ __attribute__((target("avx"), always_inline)) inline void RunKeysAhead(Word256& 
         ForwardPasses<Fields, 1>(C, Keys);
         ShiftA(Next);
         const Halves Mixed3 = Xor(Xor(Early, Next), LoadHalves(C3BeforeA2));
+#if defined(__i386__)
+        // From here on in memory: in two of the eight vector registers,
+        // where GCC would keep it, psi^74 after the rounds spills more.
+        asm("" : "+m"(Early));
+#endif
         ForwardPasses<Fields, 2, 3, 0, 1, 2, 3>(C, Keys);
         ReversePass<Fields>(C, Keys);
         const SequenceWindows::SplitPower Y = SequenceWindows::Power74Parts(ResultOf(C));
         H = Xor(Xor(Early, Y.Soon), Y.Late);
         if (!More) break;
-        First = StoreKeys(Y, Mixed0, Mixed1, Mixed2, Mixed3, Keys);
+        if constexpr (SubkeysFromMemory) StoreKeysInTurn(Y, Mixed0, Mixed1, Mixed2, Mixed3, Keys);
+        else First = StoreKeys(Y, Mixed0, Mixed1, Mixed2, Mixed3, Keys);
     }
     StoreHalves(H, State);
     if (Sum) *Sum = LocalSum;

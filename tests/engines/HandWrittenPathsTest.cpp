@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #if defined(__i386__)
@@ -81,6 +82,12 @@ TEST(HandWrittenCode, KeepsTheRegistersThatACalleeKeeps) {
     Word512 H{}, N{};
     std::uint8_t Block[64] = {1, 2, 3};
     const void* const MmxArgs[] = {H.data(), Block, N.data(), &StreebogTables, StreebogC};
+#if !defined(__PIC__)
+    // Where the tables have link-time addresses, the avx-bmi rounds are written out.
+    Word256 State{}, Sum{};
+    const void* const AvxBmiArgs[] = {State.data(), Sum.data(), Block, reinterpret_cast<const void*>(std::uintptr_t{2}),
+                                      nullptr};
+#endif
     const struct {
         const char* Name;
         const void* Function;
@@ -88,6 +95,9 @@ TEST(HandWrittenCode, KeepsTheRegistersThatACalleeKeeps) {
         unsigned Needs;
     } Cases[] = {
         {"mmx (StreebogMmxCompress)", reinterpret_cast<const void*>(&StreebogMmxCompress), MmxArgs, CpuMmx},
+#if !defined(__PIC__)
+        {"avx-bmi (GostRunAvxBmi)", reinterpret_cast<const void*>(&GostRunAvxBmi), AvxBmiArgs, CpuAvx | CpuBmi1},
+#endif
     };
     bool Ran = false;
     for (const auto& C : Cases) {
