@@ -5,16 +5,13 @@
 #include "Contenders.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
+#include "NettleFile.h"
 #include "PluginLoader.h"
 
 #include <nettle/gosthash94.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,15 +23,6 @@ volatile unsigned Sink;
 void Incomplete(const char* What) {
     std::fprintf(stderr, "gost-bench: %s did not take the whole input\n", What);
     std::exit(2);
-}
-
-void NettleOver(std::size_t Bytes, const std::function<std::size_t(gosthash94_ctx&)>& Feed) {
-    gosthash94_ctx Ctx;
-    gosthash94_init(&Ctx);
-    if (Feed(Ctx) != Bytes) Incomplete("nettle");
-    std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
-    gosthash94_digest(&Ctx, sizeof Digest, Digest);
-    Sink = Sink + Digest[0];
 }
 
 } // namespace
@@ -63,10 +51,12 @@ int main(int Argc, char** Argv) {
                           }});
     }
     Memory.push_back({"nettle gosthash94", MemoryBytes, [&] {
-                          NettleOver(MemoryBytes, [&](gosthash94_ctx& Ctx) {
-                              gosthash94_update(&Ctx, MemoryBytes, Buffer.data());
-                              return MemoryBytes;
-                          });
+                          gosthash94_ctx Ctx;
+                          gosthash94_init(&Ctx);
+                          gosthash94_update(&Ctx, MemoryBytes, Buffer.data());
+                          std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
+                          gosthash94_digest(&Ctx, sizeof Digest, Digest);
+                          Sink = Sink + Digest[0];
                       }});
 
     std::vector<Contender> File;
@@ -81,16 +71,10 @@ int main(int Argc, char** Argv) {
                         }});
     }
     File.push_back({"nettle gosthash94, 4096-byte reads", FileBytes, [&] {
-                        NettleOver(FileBytes, [&](gosthash94_ctx& Ctx) {
-                            const int In = open(FileName, O_RDONLY);
-                            std::uint8_t Chunk[4096];
-                            std::size_t Total = 0;
-                            for (ssize_t Count; (Count = read(In, Chunk, sizeof Chunk)) > 0;
-                                 Total += std::size_t(Count))
-                                gosthash94_update(&Ctx, std::size_t(Count), Chunk);
-                            close(In);
-                            return Total;
-                        });
+                        std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
+                        if (NettleOverFile(nettle_gosthash94, FileName, 4096, Digest) != (long long)(FileBytes))
+                            Incomplete("nettle");
+                        Sink = Sink + Digest[0];
                     }});
 
     const double CoreHz = RunRounds(Memory, File, Loaded, FileName);

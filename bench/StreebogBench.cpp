@@ -3,6 +3,7 @@
 // figures and judges nothing. Usage: streebog-bench PLUGIN_256 PLUGIN_512
 
 #include "Contenders.h"
+#include "NettleFile.h"
 #include "PluginLoader.h"
 #include "StreebogBlocks.h"
 #include "StreebogPaths.h"
@@ -12,20 +13,6 @@
 namespace {
 
 volatile unsigned Sink;
-
-// nettle over the file in 64 KiB reads, as the plug-in reads it.
-void NettleOverFile(const char* Name, unsigned Bits) {
-    streebog512_ctx Ctx;
-    Bits == 256 ? streebog256_init(&Ctx) : streebog512_init(&Ctx);
-    const int In = open(Name, O_RDONLY);
-    std::vector<std::uint8_t> Chunk(64 * 1024);
-    for (ssize_t Count; (Count = read(In, Chunk.data(), Chunk.size())) > 0;)
-        streebog512_update(&Ctx, std::size_t(Count), Chunk.data());
-    close(In);
-    std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
-    Bits == 256 ? streebog256_digest(&Ctx, 32, Digest) : streebog512_digest(&Ctx, 64, Digest);
-    Sink = Sink + Digest[0];
-}
 
 } // namespace
 
@@ -70,8 +57,14 @@ int main(int Argc, char** Argv) {
                             if (Loaded[i].GetHash(FileName, Dest, Length) != Length) std::exit(2);
                             Sink = Sink + unsigned(Dest[0]);
                         }});
-        File.push_back({"nettle streebog" + std::to_string(Bits) + ", 64 KiB reads", FileBytes,
-                        [&, Bits] { NettleOverFile(FileName, Bits); }});
+        File.push_back({"nettle streebog" + std::to_string(Bits) + ", 64 KiB reads", FileBytes, [&, Bits] {
+                            // In 64 KiB reads, as the plug-in reads it.
+                            std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
+                            if (NettleOverFile(Bits == 256 ? nettle_streebog256 : nettle_streebog512, FileName,
+                                               64 * 1024, Digest) != (long long)(FileBytes))
+                                std::exit(2);
+                            Sink = Sink + Digest[0];
+                        }});
     }
 
     const double CoreHz = RunRounds(Memory, File, Loaded, FileName);
