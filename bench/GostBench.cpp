@@ -5,7 +5,7 @@
 #include "Contenders.h"
 #include "GostBlocks.h"
 #include "GostPaths.h"
-#include "NettleFile.h"
+#include "NettleBaseline.h"
 #include "PluginLoader.h"
 
 #include <nettle/gosthash94.h>
@@ -51,11 +51,8 @@ int main(int Argc, char** Argv) {
                           }});
     }
     Memory.push_back({"nettle gosthash94", MemoryBytes, [&] {
-                          gosthash94_ctx Ctx;
-                          gosthash94_init(&Ctx);
-                          gosthash94_update(&Ctx, MemoryBytes, Buffer.data());
                           std::uint8_t Digest[GOSTHASH94_DIGEST_SIZE];
-                          gosthash94_digest(&Ctx, sizeof Digest, Digest);
+                          NettleOverBytes(nettle_gosthash94, Buffer.data(), MemoryBytes, Digest);
                           Sink = Sink + Digest[0];
                       }});
 

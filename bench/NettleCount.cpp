@@ -7,7 +7,7 @@
 //        nettle-count [--streebog] --file PATH
 
 #include "CountedHash.h"
-#include "NettleFile.h"
+#include "NettleBaseline.h"
 #include "NettleOracle.h"
 
 #include <cstdio>

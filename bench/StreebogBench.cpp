@@ -3,7 +3,7 @@
 // figures and judges nothing. Usage: streebog-bench PLUGIN_256 PLUGIN_512
 
 #include "Contenders.h"
-#include "NettleFile.h"
+#include "NettleBaseline.h"
 #include "PluginLoader.h"
 #include "StreebogBlocks.h"
 #include "StreebogPaths.h"
@@ -40,11 +40,8 @@ int main(int Argc, char** Argv) {
                           }});
     }
     Memory.push_back({"nettle streebog512", MemoryBytes, [&] {
-                          streebog512_ctx Ctx;
-                          streebog512_init(&Ctx);
-                          streebog512_update(&Ctx, MemoryBytes, Buffer.data());
                           std::uint8_t Digest[STREEBOG512_DIGEST_SIZE];
-                          streebog512_digest(&Ctx, sizeof Digest, Digest);
+                          NettleOverBytes(nettle_streebog512, Buffer.data(), MemoryBytes, Digest);
                           Sink = Sink + Digest[0];
                       }});
 
